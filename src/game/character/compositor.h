@@ -1,0 +1,16 @@
+// The character has no picture of her own: every screen that shows her draws her
+// anew from the outfit as a stack of tinted layers, in one of three views.
+#pragma once
+
+namespace sw {
+
+class Game;
+
+// Full size, at (0, 0) and scale 1.
+void main_draw(Game& game);
+// Half size in the lower-right quarter, over the backdrop and under the preview frame.
+void mini_draw(Game& game);
+// Head, abaya, hijab and glasses only, at (140, 540), for the mini-game rooms.
+void portrait_draw(Game& game);
+
+}  // namespace sw

@@ -1,0 +1,124 @@
+#include "title.h"
+
+#include <algorithm>
+
+#include "../game.h"
+#include "paths.h"
+#include "silkward/settings.h"
+
+namespace sw {
+
+void obj_title::on_create() {
+    set_sprite("spr_title");
+    alpha = -1;
+    wiggle = 0;
+    toggle_wiggle = 0;
+    image_speed = 0;
+    path_start(path_title(), 6, PathEnd::Stop, false);
+}
+
+void obj_title::on_step() {
+    alpha = std::min(1.0, alpha + 0.025);
+    if (near(toggle_wiggle, 0)) {
+        if (wiggle < 5 - kEpsilon) wiggle += 0.5;
+        else toggle_wiggle = 1;
+    } else {
+        if (wiggle > -10 + kEpsilon) wiggle -= 0.5;
+        else toggle_wiggle = 0;
+    }
+}
+
+void obj_title::on_path_end() {
+    engine().create<obj_menu_start>(240, 500);
+    engine().create<obj_more_games>(0, 800);
+}
+
+void obj_title::on_draw() {
+    Draw& d = draw();
+    d.sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, image_angle, image_blend, 1);
+    d.sprite_ext(sprite_index, 1, x, y + wiggle, 1, 1, 0, kWhite, alpha);
+}
+
+void obj_menu_start::on_create() {
+    set_sprite("spr_menu_start");
+    disappear = 0;
+    image_alpha = 0;
+    image_xscale = 0;
+}
+
+void obj_menu_start::on_step() {
+    if (near(disappear, 0)) {
+        image_alpha = std::min(1.0, image_alpha + 0.1);
+        image_xscale = std::min(1.0, image_xscale + 0.1);
+        return;
+    }
+    image_alpha -= 0.05;
+    image_xscale += 0.2;
+    image_yscale += 0.2;
+    if (image_alpha <= kEpsilon) engine().goto_room("room_ads");
+}
+
+void obj_menu_start::on_pressed() {
+    if (!near(disappear, 0) || !near(image_alpha, 1)) return;
+    engine().audio().play("snd_confirm");
+    disappear = 1;
+}
+
+void obj_more_games::on_create() {
+    set_sprite("spr_more_games");
+    image_alpha = 0;
+    image_xscale = 0;
+}
+
+void obj_more_games::on_step() {
+    image_alpha = std::min(1.0, image_alpha + 0.1);
+    image_xscale = std::min(1.0, image_xscale + 0.1);
+}
+
+void obj_more_games::on_pressed() { game_of(*this).platform().links->open(settings::kStorePublisherSearch); }
+
+void par_particle::start_path() {
+    path_start(path(), base_speed() + engine().random().real(1.0), PathEnd::Continue, true);
+}
+
+void par_particle::on_create() {
+    start_path();
+    image_alpha = 0.5 + engine().random().real(0.5);
+    set_path_position(engine().random().real(1.0));
+}
+
+void par_particle::on_step() {
+    const SpriteInfo* info = engine().assets().get(sprite_index);
+    const double h = info ? info->height : 0;
+    if (y < -h) {
+        path_end();
+        y = kRoomHeight + h;
+        x = engine().random().real(kRoomWidth);
+        start_path();
+    }
+}
+
+void par_particle::on_draw() {
+    Draw& d = draw();
+    d.set_blend(Blend::Add);
+    d.self(*this);
+    d.set_blend(Blend::Normal);
+}
+
+const Path& obj_particle_big::path() const { return path_particle_big(); }
+void obj_particle_big::on_create() {
+    set_sprite("spr_particle_big");
+    par_particle::on_create();
+}
+
+const Path& obj_particle_small::path() const { return path_particle_small(); }
+void obj_particle_small::on_create() {
+    set_sprite("spr_particle_small");
+    par_particle::on_create();
+}
+
+void obj_skipads::on_pressed() { engine().goto_room("room_menu"); }
+
+void obj_adsbig::on_pressed() { game_of(*this).platform().links->open(settings::kStoreFreeEdition); }
+
+}  // namespace sw

@@ -1,0 +1,83 @@
+#include "mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace sw {
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::open(const std::string& sounds_dir) {
+    auto try_open = [] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        return true;
+    };
+    if (!try_open()) {
+        std::fprintf(stderr, "no audio device (%s); trying the dummy driver\n", Mix_GetError());
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!try_open()) {
+            std::fprintf(stderr, "audio off: %s\n", Mix_GetError());
+            return false;
+        }
+    }
+    open_ = true;
+    Mix_AllocateChannels(32);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds_dir, ec)) {
+        if (entry.path().extension() != ".wav") continue;
+        if (Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str())) chunks_[entry.path().stem().string()] = c;
+        else std::fprintf(stderr, "sound %s: %s\n", entry.path().c_str(), Mix_GetError());
+    }
+    if (chunks_.empty()) std::fprintf(stderr, "no sounds found in %s\n", sounds_dir.c_str());
+    return true;
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& sound) {
+    auto it = chunks_.find(sound);
+    return it == chunks_.end() ? nullptr : it->second;
+}
+
+std::vector<int> MixerAudio::channels_of(const std::string& sound) {
+    std::vector<int> out;
+    Mix_Chunk* c = chunk(sound);
+    if (!open_ || !c) return out;
+    const int n = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < n; ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) out.push_back(ch);
+    return out;
+}
+
+static int volume_of(double gain) { return int(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+void MixerAudio::play(const std::string& sound, bool loop, double gain) {
+    Mix_Chunk* c = chunk(sound);
+    if (!open_ || !c) return;
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch >= 0) Mix_Volume(ch, volume_of(gain));
+}
+
+void MixerAudio::stop(const std::string& sound) {
+    for (int ch : channels_of(sound)) Mix_HaltChannel(ch);
+}
+
+void MixerAudio::set_volume(const std::string& sound, double gain) {
+    for (int ch : channels_of(sound)) Mix_Volume(ch, volume_of(gain));
+}
+
+}  // namespace sw

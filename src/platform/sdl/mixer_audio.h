@@ -1,0 +1,33 @@
+// Sound through SDL_mixer: every sound a WAV file of the same name, each playing
+// instance on its own channel, so the two music loops can play and fade at once.
+// If no audio device opens, the dummy driver is tried, and failing that the game
+// goes on silently.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace sw {
+
+class MixerAudio final : public AudioDevice {
+public:
+    ~MixerAudio() override;
+    // Opens the device and loads every .wav in the folder; false if it plays nothing.
+    bool open(const std::string& sounds_dir);
+
+    void play(const std::string& sound, bool loop, double gain) override;
+    void stop(const std::string& sound) override;
+    void set_volume(const std::string& sound, double gain) override;
+
+private:
+    Mix_Chunk* chunk(const std::string& sound);
+    std::vector<int> channels_of(const std::string& sound);
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace sw

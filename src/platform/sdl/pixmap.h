@@ -1,0 +1,71 @@
+// Premultiplied ARGB pixels (alpha in the high byte) and the blending loops of the
+// software compositor.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sw {
+
+struct Pixmap {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    Pixmap() = default;
+    Pixmap(int w_, int h_, std::uint32_t fill = 0) : w(w_), h(h_), px(size_t(w_) * size_t(h_), fill) {}
+    std::uint32_t* row(int y) { return px.data() + size_t(y) * size_t(w); }
+    const std::uint32_t* row(int y) const { return px.data() + size_t(y) * size_t(w); }
+};
+
+// A read-only view of a frame's cropped pixels, with the opaque span of each row so
+// that transparent margins are skipped.
+struct FrameView {
+    int ox = 0, oy = 0, w = 0, h = 0;  // crop rectangle on the sprite's canvas
+    const std::uint32_t* px = nullptr;
+    const std::uint16_t* spans = nullptr;  // per row: first and one-past-last non-transparent x
+    bool opaque = false;                   // every pixel has alpha 255
+};
+
+// Colour modulation applied while blending: per-channel factors in 0..256.
+struct Modulate {
+    std::uint32_t r = 256, g = 256, b = 256, a = 256;
+    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+};
+
+Modulate make_modulate(std::uint32_t tint_colour_value, double alpha);
+
+inline std::uint32_t mul255(std::uint32_t c, std::uint32_t f) {  // c * f / 255, rounded
+    const std::uint32_t t = c * f + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t modulate(std::uint32_t s, const Modulate& m) {
+    const std::uint32_t a = ((s >> 24) * m.a) >> 8;
+    const std::uint32_t r = (((s >> 16) & 255) * m.r) >> 8;
+    const std::uint32_t g = (((s >> 8) & 255) * m.g) >> 8;
+    const std::uint32_t b = ((s & 255) * m.b) >> 8;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// dst = src + dst * (1 - src alpha), both premultiplied.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t sa = s >> 24;
+    if (sa == 255) return s;
+    if (s == 0) return d;
+    const std::uint32_t inv = 255 - sa;
+    std::uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
+}
+
+// dst = dst + src per channel, saturating.
+inline std::uint32_t add(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const std::uint32_t v = ((s >> sh) & 255) + ((d >> sh) & 255);
+        out |= (v > 255 ? 255 : v) << sh;
+    }
+    return out;
+}
+
+}  // namespace sw

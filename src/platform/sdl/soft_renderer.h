@@ -1,0 +1,93 @@
+// The software compositor that draws the game's 480 x 800 screen image. The same
+// pixels are shown in the window, saved as screenshots and read back by the game,
+// so a frame looks exactly alike in every build. Images come from the baked asset
+// pack; text comes from SDL_ttf; PNGs are written with SDL_image.
+#pragma once
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "../../engine/render.h"
+#include "pixmap.h"
+
+struct _TTF_Font;
+
+namespace sw {
+
+class SoftRenderer final : public RenderBackend {
+public:
+    SoftRenderer();
+    ~SoftRenderer() override;
+
+    // Loads every sprite of a baked pack into `assets`; false if the file cannot be read.
+    bool load_pack(const std::string& path, Assets& assets);
+    // Adds a sprite made in memory (tests, benchmarks): frames of `w` x `h` straight-alpha
+    // ARGB pixels, cropped here as the baking does.
+    SpriteId add_sprite(Assets& assets, const std::string& name, int w, int h,
+                        const std::vector<std::vector<std::uint32_t>>& frames, int origin_x = 0, int origin_y = 0);
+
+    const Pixmap& screen() const { return surfaces_[0]; }
+    bool save_screen_png(const std::string& path) const;
+
+    void set_blend(Blend blend) override { blend_ = blend; }
+    void draw_sprite(const SpriteDraw& d) override;
+    void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
+                        double alpha) override;
+    void fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) override;
+    void clear(Colour colour, double alpha) override;
+
+    FontId load_font(const std::string& path, int pixel_size) override;
+    int text_width(FontId font, const std::string& line) override;
+    int line_height(FontId font) override;
+    void draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
+                        double alpha) override;
+
+    SurfaceId surface_create(int w, int h) override;
+    void surface_free(SurfaceId s) override;
+    void set_target(SurfaceId s) override;
+    void draw_surface(SurfaceId s, double x, double y) override;
+    bool surface_save_png(SurfaceId s, const std::string& path) override;
+
+    std::optional<Colour> screen_pixel(int x, int y) const override;
+
+private:
+    struct OwnedFrame {
+        Pixmap pixels;
+        std::vector<std::uint16_t> spans;
+        FrameView view;
+    };
+    struct SpriteMeta {
+        int w = 0, h = 0, origin_x = 0, origin_y = 0;
+    };
+    void remember(SpriteId id, const Assets& assets, std::vector<FrameView> views);
+    const FrameView* frame_view(SpriteId s, int frame) const;
+    Pixmap& target() { return surfaces_[size_t(target_)]; }
+    void blit(const FrameView& f, int dx, int dy, const Modulate& m);
+    void transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
+                     double angle, const Modulate& m);
+    const Pixmap* text_image(FontId font, const std::string& line);
+
+    std::vector<Pixmap> surfaces_;  // 0 is the screen
+    std::vector<bool> surface_used_;
+    SurfaceId target_ = 0;
+    Blend blend_ = Blend::Normal;
+
+    std::vector<std::vector<FrameView>> frames_;  // by sprite id
+    std::vector<SpriteMeta> meta_;
+    std::vector<std::unique_ptr<OwnedFrame>> owned_;
+    std::vector<std::vector<char>> packs_;  // pack files whose bytes the views point into
+
+    std::vector<_TTF_Font*> fonts_;
+    struct TextKey {
+        FontId font;
+        std::string text;
+        bool operator<(const TextKey& o) const { return font != o.font ? font < o.font : text < o.text; }
+    };
+    std::map<TextKey, std::pair<Pixmap, std::list<TextKey>::iterator>> text_cache_;
+    std::list<TextKey> text_lru_;
+};
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+// The headless runner: runs the game with no window from a fresh or given data
+// folder, with a fixed clock and seed, follows an input script and writes
+// screenshots and state dumps.
+#pragma once
+#include <string>
+
+#include "session.h"
+
+namespace sw {
+
+struct HeadlessOptions {
+    SessionOptions session;
+    long frames = 0;          // run at least this many frames in all
+    std::string script;       // path of an input script, or empty
+    std::string shot;         // PNG of the last frame
+    std::string dump;         // JSON state at the end
+};
+
+// Runs one script command on a session; false with a message if it is not one.
+bool run_script_line(Session& s, const std::string& line, std::string& error);
+int run_headless(const HeadlessOptions& options);
+
+}  // namespace sw

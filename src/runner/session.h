@@ -1,0 +1,75 @@
+// One running game with everything it needs: assets, renderer, engine, platform,
+// and the game itself. The headless runner, the window and the tests all drive the
+// game through a session, so they run exactly the same code.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../engine/engine.h"
+#include "../game/game.h"
+#include "../platform/scripted/scripted.h"
+#include "../platform/sdl/soft_renderer.h"
+
+namespace sw {
+
+struct SessionOptions {
+    std::string data_dir;      // the game's private storage
+    std::string pictures_dir;  // where "/sdcard" lives
+    std::string pack_path;     // the baked art
+    std::uint64_t seed = 1;
+    double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
+    bool network = true;
+};
+
+class Session {
+public:
+    // A headless session on the scripted platform.
+    explicit Session(const SessionOptions& options);
+    // A session on a platform of the caller's (the desktop window).
+    Session(const SessionOptions& options, std::unique_ptr<PlatformHost> host, AudioDevice* audio);
+    ~Session();
+
+    Engine& engine() { return *engine_; }
+    Game& game() { return *game_; }
+    GameState& state() { return game_->state(); }
+    SoftRenderer& renderer() { return renderer_; }
+    Assets& assets() { return assets_; }
+    PlatformHost& host() { return *host_; }
+    // The scripted platform, or null when the session runs on the desktop one.
+    ScriptedPlatform* scripted() { return scripted_; }
+    bool art_loaded() const { return art_loaded_; }
+
+    void start();
+    void step(int frames = 1);
+    // Pointer and back key, in room coordinates.
+    void press(double x, double y);
+    void move(double x, double y);
+    void release();
+    void release(double x, double y);
+    void tap(double x, double y);  // a press now and a release on the next frame
+    void back();
+    // Steps until the room is `name`, at most `limit` frames; true if it got there.
+    bool run_until_room(const std::string& name, int limit = 2000);
+
+    bool shot(const std::string& path) { return renderer_.save_screen_png(path); }
+    std::string dump_json();
+
+private:
+    void build(const SessionOptions& options, AudioDevice* audio);
+
+    Assets assets_;
+    SoftRenderer renderer_;
+    SilentAudio silent_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PlatformHost> host_;
+    ScriptedPlatform* scripted_ = nullptr;
+    std::unique_ptr<Game> game_;
+    bool art_loaded_ = false;
+};
+
+// The default place of the baked art next to the build.
+std::string default_pack_path();
+std::string default_sounds_dir();
+
+}  // namespace sw

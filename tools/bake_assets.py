@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Bakes the game's art: runs the SVG generators, renders every SVG frame with
+rsvg-convert and packs the frames into one asset pack. Work is skipped for frames
+whose PNG is newer than their SVG, so a rebuild only renders what changed."""
+import argparse
+import concurrent.futures
+import filecmp
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+
+def run_generators(src, out):
+    gen_dir = os.path.join(src, "gen")
+    roots = []
+    if not os.path.isdir(gen_dir):
+        return roots
+    for script in sorted(os.listdir(gen_dir)):
+        if not script.endswith(".py"):
+            continue
+        stem = script[:-3]
+        final = os.path.join(out, "gen", stem)
+        fresh = final + ".new"
+        shutil.rmtree(fresh, ignore_errors=True)
+        os.makedirs(fresh)
+        subprocess.run([sys.executable, os.path.join(gen_dir, script), fresh], check=True)
+        sync_tree(fresh, final)
+        shutil.rmtree(fresh, ignore_errors=True)
+        roots.append(final)
+    return roots
+
+
+def sync_tree(fresh, final):
+    """Copies changed files only, so unchanged frames keep their old times."""
+    wanted = set()
+    for base, _, files in os.walk(fresh):
+        for f in files:
+            rel = os.path.relpath(os.path.join(base, f), fresh)
+            wanted.add(rel)
+            dst = os.path.join(final, rel)
+            if not os.path.exists(dst) or not filecmp.cmp(os.path.join(base, f), dst, shallow=False):
+                os.makedirs(os.path.dirname(dst), exist_ok=True)
+                shutil.copyfile(os.path.join(base, f), dst)
+    if os.path.isdir(final):
+        for base, _, files in os.walk(final):
+            for f in files:
+                rel = os.path.relpath(os.path.join(base, f), final)
+                if rel not in wanted:
+                    os.remove(os.path.join(base, f))
+
+
+def collect(roots):
+    sprites = {}
+    for root in roots:
+        if not os.path.isdir(root):
+            continue
+        for name in sorted(os.listdir(root)):
+            folder = os.path.join(root, name)
+            if not os.path.isdir(folder):
+                continue
+            frames = sorted((int(m.group(1)), os.path.join(folder, f))
+                            for f in os.listdir(folder) for m in [re.fullmatch(r"(\d+)\.svg", f)] if m)
+            if not frames:
+                continue
+            if name in sprites:
+                sys.exit(f"bake: sprite {name} is made twice ({folder})")
+            if [n for n, _ in frames] != list(range(len(frames))):
+                sys.exit(f"bake: sprite {name} has a gap in its frame numbers")
+            meta = {"origin": (0, 0), "bbox": None}
+            txt = os.path.join(folder, "sprite.txt")
+            if os.path.exists(txt):
+                for line in open(txt):
+                    line = line.split("#")[0].strip()
+                    if "=" not in line:
+                        continue
+                    key, value = (p.strip() for p in line.split("=", 1))
+                    nums = [int(round(float(v))) for v in value.split(",")]
+                    if key == "origin" and len(nums) == 2:
+                        meta["origin"] = tuple(nums)
+                    elif key == "bbox" and len(nums) == 4:
+                        meta["bbox"] = tuple(nums)
+            sprites[name] = (frames, meta)
+    return sprites
+
+
+def render(svg, png):
+    os.makedirs(os.path.dirname(png), exist_ok=True)
+    subprocess.run(["rsvg-convert", svg, "-o", png + ".tmp"], check=True)
+    os.replace(png + ".tmp", png)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--src", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--pack", required=True)
+    ap.add_argument("--packer", required=True)
+    args = ap.parse_args()
+
+    roots = [os.path.join(args.src, "sprites")] + run_generators(args.src, args.out)
+    sprites = collect(roots)
+    jobs, lines = [], []
+    for name, (frames, meta) in sorted(sprites.items()):
+        line = f"sprite {name} {meta['origin'][0]} {meta['origin'][1]}"
+        if meta["bbox"]:
+            line += " " + " ".join(str(v) for v in meta["bbox"])
+        lines.append(line)
+        for n, svg in frames:
+            png = os.path.join(args.out, "png", name, f"{n}.png")
+            if not os.path.exists(png) or os.path.getmtime(png) < os.path.getmtime(svg):
+                jobs.append((svg, png))
+            lines.append(f"frame {png}")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for f in [pool.submit(render, s, p) for s, p in jobs]:
+            f.result()
+    listing = os.path.join(args.out, "pack.list")
+    text = "\n".join(lines) + "\n"
+    old = open(listing).read() if os.path.exists(listing) else None
+    if jobs or old != text or not os.path.exists(args.pack):
+        with open(listing, "w") as f:
+            f.write(text)
+        subprocess.run([args.packer, listing, args.pack], check=True)
+        print(f"bake: {len(sprites)} sprites, {len(jobs)} frames rendered, pack written")
+
+
+if __name__ == "__main__":
+    main()
