@@ -304,7 +304,7 @@ void Engine::motion(Instance& i) {
         const Path& path = *i.path_;
         if (path.length() > 0) i.path_position += i.path_speed / path.length();
         bool ended = false;
-        if (i.path_position >= 1) {
+        if (i.path_position >= 1 - 1e-9) {
             ended = true;
             switch (i.path_end_action_) {
                 case PathEnd::Stop:

@@ -24,10 +24,11 @@ struct FrameView {
     bool opaque = false;                   // every pixel has alpha 255
 };
 
-// Colour modulation applied while blending: per-channel factors in 0..256.
+// Colour modulation applied while blending: per-channel factors in 0..255
+// (tint times opacity), 255 leaving the channel as it is.
 struct Modulate {
-    std::uint32_t r = 256, g = 256, b = 256, a = 256;
-    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+    std::uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool identity() const { return (r & g & b & a) == 255; }
 };
 
 Modulate make_modulate(std::uint32_t tint_colour_value, double alpha);
@@ -38,11 +39,8 @@ inline std::uint32_t mul255(std::uint32_t c, std::uint32_t f) {  // c * f / 255,
 }
 
 inline std::uint32_t modulate(std::uint32_t s, const Modulate& m) {
-    const std::uint32_t a = ((s >> 24) * m.a) >> 8;
-    const std::uint32_t r = (((s >> 16) & 255) * m.r) >> 8;
-    const std::uint32_t g = (((s >> 8) & 255) * m.g) >> 8;
-    const std::uint32_t b = ((s & 255) * m.b) >> 8;
-    return (a << 24) | (r << 16) | (g << 8) | b;
+    return (mul255(s >> 24, m.a) << 24) | (mul255((s >> 16) & 255, m.r) << 16) |
+           (mul255((s >> 8) & 255, m.g) << 8) | mul255(s & 255, m.b);
 }
 
 // dst = src + dst * (1 - src alpha), both premultiplied.

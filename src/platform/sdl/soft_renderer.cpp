@@ -16,9 +16,8 @@ namespace sw {
 
 Modulate make_modulate(std::uint32_t tint, double alpha) {
     const double a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
-    const std::uint32_t am = std::uint32_t(std::lround(a * 256));
-    auto ch = [&](std::uint32_t c) { return (c == 255 ? 256u : c) * am / 256u; };
-    return Modulate{ch(tint & 255), ch((tint >> 8) & 255), ch((tint >> 16) & 255), am};
+    const std::uint32_t am = std::uint32_t(std::lround(a * 255));
+    return Modulate{mul255(tint & 255, am), mul255((tint >> 8) & 255, am), mul255((tint >> 16) & 255, am), am};
 }
 
 namespace {
@@ -45,13 +44,14 @@ std::uint32_t colour_to_argb(Colour c, double alpha) {
 }
 
 // Bilinear sample of premultiplied pixels at (u, v) in pixel-centre coordinates,
-// transparent outside the image.
+// clamped to the edge pixels (the caller decides coverage, so edges stay crisp).
 std::uint32_t sample(const FrameView& f, double u, double v) {
     const double fu = std::floor(u), fv = std::floor(v);
     const int x0 = int(fu), y0 = int(fv);
     const std::uint32_t wx = std::uint32_t((u - fu) * 256), wy = std::uint32_t((v - fv) * 256);
     auto px = [&](int x, int y) -> std::uint32_t {
-        if (x < 0 || y < 0 || x >= f.w || y >= f.h) return 0;
+        x = x < 0 ? 0 : (x >= f.w ? f.w - 1 : x);
+        y = y < 0 ? 0 : (y >= f.h ? f.h - 1 : y);
         return f.px[size_t(y) * size_t(f.w) + size_t(x)];
     };
     const std::uint32_t p00 = px(x0, y0), p10 = px(x0 + 1, y0), p01 = px(x0, y0 + 1), p11 = px(x0 + 1, y0 + 1);
@@ -269,7 +269,7 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
         double v = (s * X + c * Y) / ys + oy - f.oy - 0.5;
         std::uint32_t* dst = t.row(py);
         for (int px = x0; px < x1; ++px, u += du_dx, v += dv_dx) {
-            if (u < -1 || v < -1 || u > f.w || v > f.h) continue;
+            if (u < -0.5 || v < -0.5 || u >= f.w - 0.5 || v >= f.h - 0.5) continue;
             std::uint32_t p = sample(f, u, v);
             if (!p) continue;
             if (!plain) p = modulate(p, m);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, when any is missing.
+set -euo pipefail
+packages=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+          libsdl2-ttf-dev fonts-dejavu-core librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

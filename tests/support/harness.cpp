@@ -1,0 +1,75 @@
+#include "harness.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/ini.h"
+
+namespace sw::test {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto p = base / ("silkward-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(p)) {
+            path_ = p.string();
+            break;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+    std::ofstream(file(name), std::ios::binary) << text;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+GameFixture::GameFixture(double clock, std::uint64_t seed) {
+    std::filesystem::create_directories(data());
+    std::filesystem::create_directories(pictures());
+    options_clock = clock;
+    options_seed = seed;
+}
+
+Session& GameFixture::start() {
+    SessionOptions o;
+    o.data_dir = data();
+    o.pictures_dir = pictures();
+    o.pack_path = SILKWARD_TEST_PACK;
+    o.seed = options_seed;
+    o.clock = options_clock;
+    session = std::make_unique<Session>(o);
+    session->start();
+    return *session;
+}
+
+void GameFixture::write_save(const std::string& text) const { dir.write("data/gamedata.ini", text); }
+
+double GameFixture::saved(const std::string& section, const std::string& key, double def) const {
+    IniFile f;
+    f.open(data() + "/gamedata.ini");
+    return f.read(section, key, def);
+}
+
+SpriteId EngineFixture::solid(const std::string& name, int w, int h, std::uint32_t argb, int ox, int oy) {
+    return renderer.add_sprite(assets, name, w, h, {std::vector<std::uint32_t>(size_t(w * h), argb)}, ox, oy);
+}
+
+RoomId EngineFixture::room(const std::string& name, std::vector<Placement> instances) {
+    return engine.add_room(RoomDef{name, "", kBlack, std::move(instances)});
+}
+
+}  // namespace sw::test

@@ -1,0 +1,59 @@
+// Shared test helpers: a temporary folder, a headless game session on the scripted
+// platform, and a bare engine with sprites made in memory.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/clock.h"
+#include "platform/sdl/soft_renderer.h"
+#include "runner/session.h"
+
+namespace sw::test {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// A game session as the headless runner makes it, on folders of its own.
+struct GameFixture {
+    TempDir dir;
+    std::unique_ptr<Session> session;
+
+    explicit GameFixture(double clock = make_local(2026, 6, 1, 10, 0, 0), std::uint64_t seed = 7);
+    // Builds the session (after the test has written any save file) and enters the first room.
+    Session& start();
+    std::string data() const { return dir.path() + "/data"; }
+    std::string pictures() const { return dir.path() + "/pictures"; }
+    void write_save(const std::string& ini_text) const;
+    double saved(const std::string& section, const std::string& key, double def = -12345) const;
+
+    double options_clock;
+    std::uint64_t options_seed;
+};
+
+// A bare engine over the software renderer, for testing the runtime itself.
+struct EngineFixture {
+    Assets assets;
+    SoftRenderer renderer;
+    SilentAudio audio;
+    Engine engine{assets, renderer, audio};
+    // A sprite of one solid-colour frame (straight ARGB) with an origin.
+    SpriteId solid(const std::string& name, int w, int h, std::uint32_t argb = 0xFFFFFFFF, int ox = 0, int oy = 0);
+    RoomId room(const std::string& name, std::vector<Placement> instances = {});
+};
+
+}  // namespace sw::test
