@@ -395,7 +395,7 @@ void Engine::frame() {
     run_phase([](Instance& i) { i.on_step(); });
     run_phase([this](Instance& i) { motion(i); });
     collisions();
-    render();
+    if (drawing_) render();
     if (on_frame_drawn) on_frame_drawn();
 
     if (end_pending_) {

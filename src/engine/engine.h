@@ -99,6 +99,8 @@ public:
     void frame();
     long frame_count() const { return frame_; }
     bool ended() const { return ended_; }
+    // Logic without pictures (benchmarks, fast replays): the draw phase is skipped.
+    void set_drawing(bool on) { drawing_ = on; }
     void push_input(const InputEvent& e) { input_queue_.push_back(e); }
     void post_async(AsyncEvent e) { async_queue_.push_back(std::move(e)); }
 
@@ -197,6 +199,7 @@ private:
     bool started_ = false;
     SpriteId background_ = kNoSprite;
     long frame_ = 0;
+    bool drawing_ = true;
 
     Pointer pointer_;
     std::vector<InputEvent> input_queue_;

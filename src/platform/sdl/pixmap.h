@@ -43,17 +43,21 @@ inline std::uint32_t modulate(std::uint32_t s, const Modulate& m) {
            (mul255((s >> 8) & 255, m.g) << 8) | mul255(s & 255, m.b);
 }
 
+// All four channels times k / 255 at once (an opacity on a premultiplied pixel).
+inline std::uint32_t scale_all(std::uint32_t s, std::uint32_t k) {
+    std::uint32_t rb = (s & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((s >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
 // dst = src + dst * (1 - src alpha), both premultiplied.
 inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t sa = s >> 24;
     if (sa == 255) return s;
     if (s == 0) return d;
-    const std::uint32_t inv = 255 - sa;
-    std::uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return s + (rb | ag);
+    return s + scale_all(d, 255 - sa);
 }
 
 // dst = dst + src per channel, saturating.

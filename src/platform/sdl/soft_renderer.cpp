@@ -219,6 +219,7 @@ void SoftRenderer::blit(const FrameView& f, int dx, int dy, const Modulate& m) {
     const int x0 = std::max(0, dx), x1 = std::min(t.w, dx + f.w);
     if (x0 >= x1 || y0 >= y1) return;
     const bool plain = m.identity();
+    const bool uniform = m.r == m.a && m.g == m.a && m.b == m.a;
     for (int y = y0; y < y1; ++y) {
         const int sy = y - dy;
         const int first = std::max(x0, dx + f.spans[2 * sy]);
@@ -233,6 +234,9 @@ void SoftRenderer::blit(const FrameView& f, int dx, int dy, const Modulate& m) {
             std::memcpy(dst, src, size_t(n) * 4);
         } else if (plain) {
             for (int i = 0; i < n; ++i) dst[i] = over(src[i], dst[i]);
+        } else if (uniform) {
+            for (int i = 0; i < n; ++i)
+                if (src[i]) dst[i] = over(scale_all(src[i], m.a), dst[i]);
         } else {
             for (int i = 0; i < n; ++i)
                 if (src[i]) dst[i] = over(modulate(src[i], m), dst[i]);
@@ -278,11 +282,38 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
     }
 }
 
+const FrameView& SoftRenderer::tinted(SpriteId s, int frame, const FrameView& f, Colour tint) {
+    const TintKey key{s, frame, tint};
+    auto it = tint_cache_.find(key);
+    if (it != tint_cache_.end()) {
+        tint_lru_.splice(tint_lru_.begin(), tint_lru_, it->second.second);
+        return it->second.first->view;
+    }
+    constexpr size_t kBudget = 96u << 20;
+    while (tint_bytes_ > kBudget && !tint_lru_.empty()) {
+        auto old = tint_cache_.find(tint_lru_.back());
+        tint_bytes_ -= old->second.first->pixels.px.size() * 4;
+        tint_cache_.erase(old);
+        tint_lru_.pop_back();
+    }
+    auto of = std::make_unique<OwnedFrame>();
+    of->pixels = Pixmap(f.w, f.h);
+    const Modulate m = make_modulate(tint, 1);
+    for (size_t i = 0; i < of->pixels.px.size(); ++i) of->pixels.px[i] = modulate(f.px[i], m);
+    of->spans.assign(f.spans, f.spans + size_t(f.h) * 2);
+    of->view = FrameView{f.ox, f.oy, f.w, f.h, of->pixels.px.data(), of->spans.data(), f.opaque};
+    tint_bytes_ += of->pixels.px.size() * 4;
+    tint_lru_.push_front(key);
+    auto [pos, ok] = tint_cache_.emplace(key, std::make_pair(std::move(of), tint_lru_.begin()));
+    return pos->second.first->view;
+}
+
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     const FrameView* f = frame_view(d.sprite, d.frame);
     if (!f || f->w == 0) return;
-    const Modulate m = make_modulate(d.tint, d.alpha);
+    Modulate m = make_modulate(kWhite, d.alpha);
     if (m.a == 0) return;
+    if ((d.tint & 0xFFFFFF) != kWhite) f = &tinted(d.sprite, d.frame, *f, d.tint & 0xFFFFFF);
     const SpriteMeta& o = meta_[size_t(d.sprite)];
     if (d.angle == 0 && d.xscale == 1 && d.yscale == 1) {
         blit(*f, int(std::lround(d.x - o.origin_x + f->ox)), int(std::lround(d.y - o.origin_y + f->oy)), m);

@@ -69,6 +69,9 @@ private:
     void transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
                      double angle, const Modulate& m);
     const Pixmap* text_image(FontId font, const std::string& line);
+    // A frame with a tint multiplied in, kept for the frames that follow: the
+    // character's garments are drawn with the same tints frame after frame.
+    const FrameView& tinted(SpriteId s, int frame, const FrameView& f, Colour tint);
 
     std::vector<Pixmap> surfaces_;  // 0 is the screen
     std::vector<bool> surface_used_;
@@ -88,6 +91,18 @@ private:
     };
     std::map<TextKey, std::pair<Pixmap, std::list<TextKey>::iterator>> text_cache_;
     std::list<TextKey> text_lru_;
+
+    struct TintKey {
+        SpriteId sprite;
+        int frame;
+        Colour tint;
+        bool operator<(const TintKey& o) const {
+            return sprite != o.sprite ? sprite < o.sprite : frame != o.frame ? frame < o.frame : tint < o.tint;
+        }
+    };
+    std::map<TintKey, std::pair<std::unique_ptr<OwnedFrame>, std::list<TintKey>::iterator>> tint_cache_;
+    std::list<TintKey> tint_lru_;
+    size_t tint_bytes_ = 0;
 };
 
 }  // namespace sw
