@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/desktop/desktop.h"
 #include "runner/headless.h"
+#include "runner/views.h"
 #include "runner/window_loop.h"
 
 namespace {
@@ -24,7 +25,9 @@ void usage() {
         "  --script FILE         input script (headless)\n"
         "  --shot FILE           PNG of the last frame (headless)\n"
         "  --dump FILE           JSON state at the end (headless)\n"
-        "  --pack FILE           the baked art (default: next to the build)");
+        "  --pack FILE           the baked art (default: next to the build)\n"
+        "  --views DIR           write the character's three views for the saved outfit, then stop\n"
+        "  --contact-sheet FILE  write every garment frame on the figure in one PNG, then stop");
 }
 
 }  // namespace
@@ -32,6 +35,7 @@ void usage() {
 int main(int argc, char** argv) {
     sw::HeadlessOptions h;
     bool headless = false;
+    std::string views, sheet;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -63,6 +67,8 @@ int main(int argc, char** argv) {
         else if (a == "--shot") h.shot = value();
         else if (a == "--dump") h.dump = value();
         else if (a == "--pack") h.session.pack_path = value();
+        else if (a == "--views") views = value();
+        else if (a == "--contact-sheet") sheet = value();
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -74,6 +80,14 @@ int main(int argc, char** argv) {
     }
     if (h.session.data_dir.empty()) h.session.data_dir = sw::DesktopPlatform::default_data_dir();
     if (h.session.pictures_dir.empty()) h.session.pictures_dir = sw::DesktopPlatform::default_pictures_dir();
+    if (!views.empty() || !sheet.empty()) {
+        sw::Session s(h.session);
+        s.start();
+        bool ok = true;
+        if (!views.empty()) ok &= sw::write_views(s, views);
+        if (!sheet.empty()) ok &= sw::write_contact_sheet(s, sheet);
+        return ok ? 0 : 1;
+    }
     if (headless) return sw::run_headless(h);
     const int rc = sw::run_window(h.session);
     if (rc == 3)

@@ -67,4 +67,6 @@ void mini_draw(Game& game) {
 
 void portrait_draw(Game& game) { draw_layers(game, 140, 540, 1, true); }
 
+void figure_draw(Game& game, double x, double y, double scale) { draw_layers(game, x, y, scale, false); }
+
 }  // namespace sw

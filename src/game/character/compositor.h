@@ -12,5 +12,7 @@ void main_draw(Game& game);
 void mini_draw(Game& game);
 // Head, abaya, hijab and glasses only, at (140, 540), for the mini-game rooms.
 void portrait_draw(Game& game);
+// The whole figure at any place and size (review sheets).
+void figure_draw(Game& game, double x, double y, double scale);
 
 }  // namespace sw
