@@ -3,6 +3,8 @@
 #include "frontend/logo.h"
 #include "frontend/menus.h"
 #include "frontend/title.h"
+#include "frontend/unbuilt.h"
+#include "frontend/dialog.h"
 #include "state/control.h"
 
 namespace sw {
@@ -27,7 +29,8 @@ void register_rooms(Engine& engine) {
          {&obj_logo::static_type(), &obj_control::static_type(), &obj_exit::static_type(), &obj_title::static_type(),
           &obj_menu_start::static_type(), &obj_more_games::static_type(), &obj_particle_big::static_type(),
           &obj_particle_small::static_type(), &obj_skipads::static_type(), &obj_adsbig::static_type(),
-          &obj_room_menu::static_type(), &obj_room_game_menu::static_type(), &par_big_button::static_type()})
+          &obj_room_menu::static_type(), &obj_room_game_menu::static_type(), &par_big_button::static_type(),
+          &par_pause::static_type(), &obj_pause_no::static_type(), &obj_room_unbuilt::static_type()})
         engine.add_type(*t);
     register_big_buttons(engine);
 
@@ -48,6 +51,9 @@ void register_rooms(Engine& engine) {
                        big("obj_game_puzzle", 240, 500)}};
     add_particles(game_menu.instances);
     engine.add_room(game_menu);
+
+    for (const char* name : {"room_dressup_main", "room_game_letter_match", "room_game_puzzle"})
+        engine.add_room(RoomDef{name, "", kBlack, {at<obj_room_unbuilt>(0, 0)}});
 }
 
 }  // namespace sw

@@ -64,6 +64,31 @@ double GameFixture::saved(const std::string& section, const std::string& key, do
     return f.read(section, key, def);
 }
 
+Instance* find(Session& s, const std::string& type_name) {
+    for (Instance* i : s.engine().all_instances())
+        if (i->name() == type_name) return i;
+    return nullptr;
+}
+
+bool run_until_exists(Session& s, const std::string& type_name, int limit) {
+    for (int i = 0; i < limit && !find(s, type_name); ++i) s.step();
+    return find(s, type_name) != nullptr;
+}
+
+void reach_start_button(Session& s) {
+    ASSERT_TRUE(run_until_exists(s, "obj_menu_start"));
+    s.step(10);
+}
+
+void reach_main_menu(Session& s) {
+    reach_start_button(s);
+    s.tap(240, 500);
+    ASSERT_TRUE(s.run_until_room("room_ads"));
+    s.tap(392, 64);
+    ASSERT_TRUE(s.run_until_room("room_menu"));
+    s.step(10);
+}
+
 SpriteId EngineFixture::solid(const std::string& name, int w, int h, std::uint32_t argb, int ox, int oy) {
     return renderer.add_sprite(assets, name, w, h, {std::vector<std::uint32_t>(size_t(w * h), argb)}, ox, oy);
 }

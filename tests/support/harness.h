@@ -45,6 +45,15 @@ struct GameFixture {
     std::uint64_t options_seed;
 };
 
+// The first live instance of a type, by its name (active or not), or null.
+Instance* find(Session& s, const std::string& type_name);
+// Runs frames until an instance of the type exists; false after `limit` frames.
+bool run_until_exists(Session& s, const std::string& type_name, int limit = 2000);
+// Steps the first room through logo and title until the start button is fully shown.
+void reach_start_button(Session& s);
+// From a fresh start, walks to the main menu with its buttons fully unfolded.
+void reach_main_menu(Session& s);
+
 // A bare engine over the software renderer, for testing the runtime itself.
 struct EngineFixture {
     Assets assets;
