@@ -7,20 +7,26 @@ double Audio::gain(const std::string& sound) const {
     return it == gains_.end() ? 1.0 : it->second;
 }
 
+void Audio::record(const char* what, const std::string& sound, double value) {
+    // A long run plays thousands of coin ticks; the log keeps the recent ones.
+    if (log_.size() >= 20000) log_.erase(log_.begin(), log_.begin() + 10000);
+    log_.push_back({frame_, what, sound, value});
+}
+
 void Audio::play(const std::string& sound, bool loop) {
     if (loop) loops_[sound] = true;
-    log_.push_back({frame_, loop ? "loop" : "play", sound, gain(sound)});
+    record(loop ? "loop" : "play", sound, gain(sound));
     device_->play(sound, loop, gain(sound));
 }
 
 void Audio::stop(const std::string& sound) {
     loops_.erase(sound);
-    log_.push_back({frame_, "stop", sound, 0});
+    record("stop", sound, 0);
     device_->stop(sound);
 }
 
 void Audio::set_gain(const std::string& sound, double g, double ms) {
-    log_.push_back({frame_, "gain", sound, g});
+    record("gain", sound, g);
     if (ms <= 0) {
         fades_.erase(sound);
         gains_[sound] = g;

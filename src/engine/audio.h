@@ -52,6 +52,7 @@ public:
     int plays(const std::string& sound) const;
 
 private:
+    void record(const char* what, const std::string& sound, double value);
     struct Fade {
         double from, to, total_ms, elapsed_ms;
     };

@@ -47,6 +47,18 @@ bool write_all(int fd, const std::string& data) {
 
 }  // namespace
 
+IniFile& IniFile::operator=(IniFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        path_ = std::move(o.path_);
+        sections_ = std::move(o.sections_);
+        open_ = o.open_;
+        dirty_ = o.dirty_;
+        o.open_ = o.dirty_ = false;  // only one of the two may write the file
+    }
+    return *this;
+}
+
 std::string IniFile::format(double value) {
     char buf[64];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);

@@ -19,8 +19,8 @@ public:
     IniFile() = default;
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
-    IniFile(IniFile&&) = default;
-    IniFile& operator=(IniFile&&) = default;
+    IniFile(IniFile&& o) noexcept { *this = std::move(o); }
+    IniFile& operator=(IniFile&& o) noexcept;
     ~IniFile() { close(); }
 
     bool open(const std::string& path);

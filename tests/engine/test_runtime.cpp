@@ -269,6 +269,27 @@ TEST_F(RuntimeTest, CollisionsAndContactUseHalfOpenBoxes) {
     EXPECT_EQ(a->x, 7);
 }
 
+TEST_F(RuntimeTest, CollisionHandlersFireAfterMotionForEachOverlappingInstanceOfTheirType) {
+    struct obj_bumper : Instance {
+        SW_OBJECT(obj_bumper, Instance)
+        std::vector<std::string> hits;
+        void on_collision(Instance& other) override {
+            hits.push_back(other.name() + "@" + std::to_string(int(x)));
+            x = xprevious;  // back off, as the puzzle tiles do
+            hspeed = 0;
+        }
+    };
+    f.engine.start(f.room("room_a"));
+    auto* b = f.engine.create<obj_bumper>(0, 0);
+    b->sprite_index = box;
+    b->collides_with = {&obj_probe::static_type()};
+    b->hspeed = 4;
+    probe("wall", 21, 0);
+    for (int i = 0; i < 5; ++i) f.engine.frame();
+    EXPECT_EQ(b->hits, (std::vector<std::string>{"obj_probe@12"})) << "moved 4 a frame, overlapped at 12";
+    EXPECT_EQ(b->x, 8);
+}
+
 TEST_F(RuntimeTest, RestartRecreatesTheRoomAndPersistentInstancesSurvive) {
     const RoomId r = f.room("room_a", {{&obj_probe::static_type(), 1, 1, {}}});
     f.engine.start(r);

@@ -95,9 +95,7 @@ TEST(MoreGames, OpensTheStoreOnEveryPressEvenWhileUnfolding) {
 TEST(Promotion, SkipLeadsToTheMenuAndThePosterOpensTheFreeEdition) {
     GameFixture g;
     Session& s = g.start();
-    reach_start_button(s);
-    s.tap(240, 500);
-    ASSERT_TRUE(s.run_until_room("room_ads"));
+    reach_promotion(s);
     s.back();
     s.tap(240, 440);
     s.step(3);
@@ -113,9 +111,7 @@ TEST(Promotion, SkipLeadsToTheMenuAndThePosterOpensTheFreeEdition) {
 TEST(BigButtons, UnfoldBeforeTakingPressesAndTheChosenOneLocksTheOthers) {
     GameFixture g;
     Session& s = g.start();
-    reach_start_button(s);
-    s.tap(240, 500);
-    ASSERT_TRUE(s.run_until_room("room_ads"));
+    reach_promotion(s);
     s.tap(392, 64);
     ASSERT_TRUE(s.run_until_room("room_menu"));
     auto* play = static_cast<par_big_button*>(find(s, "obj_big_button_play"));

@@ -62,6 +62,17 @@ TEST(IniStorage, MissingOrBinaryFilesGiveDefaultsAndNothingIsWrittenWithoutAChan
     f.close();
 }
 
+TEST(IniStorage, AHugeFileIsReadWithoutTrouble) {
+    TempDir dir;
+    std::string text = "[player]\n";
+    for (int i = 0; i < 200000; ++i) text += "noise" + std::to_string(i) + " without an equals sign\n";
+    text += "coins=77\n";
+    dir.write("big.ini", text);
+    IniFile f;
+    f.open(dir.file("big.ini"));
+    EXPECT_EQ(f.read("player", "coins", 0), 77);
+}
+
 TEST(IniStorage, AFailedWriteLeavesTheOldFileWhole) {
     TempDir dir;
     IniFile f;

@@ -80,10 +80,14 @@ void reach_start_button(Session& s) {
     s.step(10);
 }
 
-void reach_main_menu(Session& s) {
+void reach_promotion(Session& s) {
     reach_start_button(s);
     s.tap(240, 500);
     ASSERT_TRUE(s.run_until_room("room_ads"));
+}
+
+void reach_main_menu(Session& s) {
+    reach_promotion(s);
     s.tap(392, 64);
     ASSERT_TRUE(s.run_until_room("room_menu"));
     s.step(10);

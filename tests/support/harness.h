@@ -51,6 +51,8 @@ Instance* find(Session& s, const std::string& type_name);
 bool run_until_exists(Session& s, const std::string& type_name, int limit = 2000);
 // Steps the first room through logo and title until the start button is fully shown.
 void reach_start_button(Session& s);
+// From a fresh start, presses the start button and waits for the promotion screen.
+void reach_promotion(Session& s);
 // From a fresh start, walks to the main menu with its buttons fully unfolded.
 void reach_main_menu(Session& s);
 
