@@ -522,15 +522,7 @@ def layer_b(make, pattern):
     doc = Doc()
     garment = make(doc)
     sil = doc.clip(*garment.silhouette())
-    res = pattern(doc, garment)
-    shape, detail = res[0], res[1]
-    hide = res[2] if len(res) > 2 else []
-    if hide:
-        # parts of the garment the pattern must leave alone
-        shape += ''.join(path(d, '#000') for d in hide)
-        keep = doc.mask('<rect width="%d" height="%d" fill="#fff"/>' % (W, H) +
-                        ''.join(path(d, '#000') for d in hide))
-        detail = g(detail, 'mask="url(#%s)"' % keep)
+    shape, detail = pattern(doc, garment)
     if shape:
         # the silhouette grown by the outline, so a border reaches the very edge
         grown = doc.mask(''.join(path(d, '#fff', '#fff', 6) for d in garment.silhouette()))
@@ -558,6 +550,24 @@ def soft(doc, pts, width, alpha, blur=3.0, closed=False, mirror=False, fill=Fals
     return ''.join(out)
 
 
+def fold_shadow(doc, pts, w0, w1, alpha, mirror=False):
+    """A tapering fold shadow that deepens toward the hem."""
+    out = []
+    y0, y1 = pts[0][1], pts[-1][1]
+    grad = doc.lin(0, y0, 0, y1, [(0, SHADE, 0), (0.45, SHADE, alpha * 0.6), (1, SHADE, alpha)])
+    for p in ([pts, mirror_pts(pts)] if mirror else [pts]):
+        sp = Spline(p, False)
+        samples, total = sp.sample(4.0)
+        left, right = [], []
+        for i, (x, y, a) in enumerate(samples):
+            w = (w0 + (w1 - w0) * i / max(1, len(samples) - 1)) / 2.0
+            left.append((x + math.sin(a) * w, y - math.cos(a) * w))
+            right.append((x - math.sin(a) * w, y + math.cos(a) * w))
+        d = polyline(left + right[::-1]) + 'Z'
+        out.append(path(d, grad))
+    return ''.join(out)
+
+
 def fold(pts, mirror=False, w=1.8, col=FOLD, closed=False):
     out = []
     for p in ([pts, mirror_pts(pts)] if mirror else [pts]):
@@ -568,9 +578,6 @@ def fold(pts, mirror=False, w=1.8, col=FOLD, closed=False):
 def band_below(curve, depth, x0=100, x1=440, bottom=800):
     """Outline of the strip from `curve` down `depth` pixels (for hem bands)."""
     up = [(x, y - depth) for (x, y) in curve]
-    d = 'M%s %s ' % (fmt(x0), fmt(bottom))
-    d += 'L%s %s ' % (fmt(x0), fmt(up[0][1]))
-    d += Spline(up, False).d(move=False).replace('C', 'C', 1)
     d = 'M%s %s L%s %s L%s %s ' % (fmt(x0), fmt(bottom), fmt(x0), fmt(up[0][1]),
                                    fmt(up[0][0]), fmt(up[0][1]))
     d += Spline(up, False).d(move=False)
@@ -613,9 +620,9 @@ def make_abaya(doc, style):
     """Return the Garment for abaya style 0 (straight), 1 (flared) or 2 (open)."""
     gm = Garment()
     if style == 0:
-        body_l = SHOULDER + [(204, 310), (207, 360), (207, 430), (203, 520), (197, 630),
-                             (190, HEM_Y, 'c'), (232, 762), (270, 764)]
-        hem = [(186, 757), (230, 762), (270, 764), (310, 762), (354, 757)]
+        body_l = SHOULDER + [(204, 310), (207, 360), (206, 430), (201, 520), (194, 630),
+                             (185, HEM_Y, 'c'), (230, 762), (270, 764)]
+        hem = [(181, 757), (228, 762), (270, 764), (312, 762), (359, 757)]
         sl = 'straight'
     elif style == 1:
         body_l = SHOULDER + [(205, 310), (209, 360), (213, 410), (209, 450), (196, 520),
@@ -651,14 +658,14 @@ def make_abaya(doc, style):
         folds = [[(236, 520), (232, 640), (226, 758)], [(252, 600), (250, 690), (248, 760)],
                  [(212, 560), (206, 660), (200, 756)]]
         for f in folds:
-            sh.append(soft(doc, f, 7, 0.07, 3, mirror=True))
+            sh.append(fold_shadow(doc, f, 1, 9, 0.08, mirror=True))
         gm.lines.append(fold([(234, 600), (230, 680), (226, 757)], mirror=True))
         gm.lines.append(fold([(251, 660), (249, 710), (248, 761)], mirror=True, w=1.4))
     elif style == 1:
         # a fitted bodice gathered at the waist into a flared skirt
         for f in ([(238, 430), (224, 560), (200, 752)], [(254, 440), (250, 600), (238, 754)],
                   [(222, 430), (196, 580), (168, 750)]):
-            sh.append(soft(doc, f, 9, 0.08, 4, mirror=True))
+            sh.append(fold_shadow(doc, f, 1, 14, 0.09, mirror=True))
         gm.lines.append(fold([(232, 470), (214, 620), (202, 756)], mirror=True))
         gm.lines.append(fold([(252, 520), (248, 650), (250, 760)], mirror=True, w=1.4))
         gm.lines.append(fold([(214, 500), (190, 640), (180, 750)], mirror=True, w=1.4))
@@ -667,6 +674,14 @@ def make_abaya(doc, style):
         waist2 = [(205, 426), (238, 432), (270, 434), (302, 432), (335, 426)]
         gm.info['waist'] = (waist, waist2)
         gm.regions['belt'] = band_between(waist, waist2)
+        # the sash, with the skirt gathered softly under it
+        sh.append(path(gm.regions['belt'], doc.lin(0, 404, 0, 434, [(0, SHADE, 0.0),
+                                                                 (1, SHADE, 0.1)])))
+        sh.append(soft(doc, [(x, y + 4) for (x, y) in waist2], 5, 0.1, 2.5))
+        gm.lines.append(path(Spline(waist, False).d() + ' ' + Spline(waist2, False).d(),
+                             'none', SEAM, 1.4))
+        for x in (232, 250, 290, 308):
+            gm.lines.append(fold([(x, 436), (x + (x - 270) * 0.06, 452)], w=1.1))
     else:
         pass
 
@@ -1005,28 +1020,30 @@ def hijab_turban(doc):
         ts.append(soft(doc, f, 6, 0.08, 2.5, mirror=True))
         tl.append(fold(f, mirror=True, w=1.5))
     gm.add_top([(tur, 1.25)], ts, tl)
-    # the twist: two rolls crossing over the forehead
-    roll_a = [(248, 116), (259, 100), (274, 86), (287, 78)]
-    roll_b = mirror_pts(roll_a)
-    ra, rb = roll(roll_a, 18), roll(roll_b, 18)
-    for rr, pts in ((ra, roll_a), (rb, roll_b)):
-        rs = [path(rr, doc.lin(0, 70, 0, 122, [(0, SHADE, 0.0), (1, SHADE, 0.14)])),
-              path(polyline(offset_curve(pts, -4.5, 3)), 'none', SHADE, 3,
-                   ' opacity="0.08"')]
-        rl = []
-        for (x, y, ang) in along(pts, 8, offset=5):
-            nx, ny = math.sin(ang), -math.cos(ang)
-            tx, ty = math.cos(ang), math.sin(ang)
-            rl.append(path('M%s %s Q%s %s %s %s' % (
-                fmt(x + nx * 6 - tx * 2), fmt(y + ny * 6 - ty * 2), fmt(x + tx * 2),
-                fmt(y + ty * 2), fmt(x - nx * 6 - tx * 2), fmt(y - ny * 6 - ty * 2)),
-                'none', FOLD, 1.1))
-        gm.add_top([(rr, 1.1)], rs, rl)
+    # the twist: a short rope of cloth lobes rising over the forehead
+    lobes = []
+    for i, (y, rx, ang) in enumerate(((104, 17, -22), (92, 15.5, 22), (80, 14, -22),
+                                      (70, 12, 22))):
+        r = math.radians(ang)
+        pts = []
+        for k in range(16):
+            t = 2 * math.pi * k / 16
+            ex, ey = math.cos(t) * rx, math.sin(t) * 8.2
+            pts.append((270 + ex * math.cos(r) - ey * math.sin(r),
+                        y + ex * math.sin(r) + ey * math.cos(r)))
+        d = spl(pts)
+        lobes.append(d)
+        sgn = 1 if ang > 0 else -1
+        ls = [path(d, doc.lin(0, y - 8, 0, y + 8, [(0, SHADE, 0.0), (1, SHADE, 0.16)]))]
+        ll = [path('M%s %s Q270 %s %s %s' % (fmt(270 - rx * 0.6), fmt(y - sgn * 3), fmt(y),
+                                              fmt(270 + rx * 0.6), fmt(y + sgn * 3)),
+                   'none', FOLD, 1.1)]
+        gm.add_top([(d, 1.0)], ls, ll)
+    ra, rb = lobes[0], lobes[1]
     gm.regions['turban'] = tur
-    gm.regions['knot'] = [ra, rb]
+    gm.regions['knot'] = lobes
     gm.regions['neck'] = neck
     gm.regions['head'] = tur
-    gm.info['rolls'] = (roll_a, roll_b)
     return finish_hijab(gm)
 
 
@@ -1118,13 +1135,6 @@ def star_d(x, y, r, n=5, inner=0.45, rot=-90):
         a = math.radians(rot + i * 180.0 / n)
         pts.append('%s %s' % (fmt(x + rr * math.cos(a)), fmt(y + rr * math.sin(a))))
     return 'M' + ' L'.join(pts) + 'Z'
-
-
-def heart_d(x, y, r):
-    return ('M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z' % (
-        fmt(x), fmt(y + r), fmt(x - r * 1.6), fmt(y), fmt(x - r * 0.7), fmt(y - r * 1.1),
-        fmt(x), fmt(y - r * 0.35), fmt(x + r * 0.7), fmt(y - r * 1.1), fmt(x + r * 1.6), fmt(y),
-        fmt(x), fmt(y + r)))
 
 
 def flower(x, y, r, petals=5, rot=0.0, centre=True, detail=False, pr=0.55):
@@ -1260,14 +1270,6 @@ def star_print(doc, ds, r=6, sp=30, crescent=False):
     return print_fill(doc, ds, sp, sp, shape, det)
 
 
-def heart_print(doc, ds, r=5, sp=26):
-    shape = path(heart_d(sp * 0.25, sp * 0.25, r), '#fff') + path(
-        heart_d(sp * 0.75, sp * 0.75, r * 0.75), '#fff')
-    det = path(heart_d(sp * 0.25, sp * 0.25, r), 'none', EDGE_B, 0.8) + path(
-        heart_d(sp * 0.75, sp * 0.75, r * 0.75), 'none', EDGE_B, 0.8)
-    return print_fill(doc, ds, sp, sp, shape, det, 'rotate(-12 270 400)')
-
-
 def chevron_print(doc, ds, h=10, sp=22, w=5):
     zz = 'M0 %s L%s %s L%s %s' % (fmt(h), fmt(sp / 2.0), fmt(0), fmt(sp), fmt(h))
     shape = path(zz, 'none', '#fff', w) + path('M0 %s L%s %s L%s %s' % (
@@ -1336,24 +1338,6 @@ def band(pts, w, shift=0.0, edges=True):
     shape = path(curve_band(pts, w, shift), '#fff')
     det = band_edges(pts, w, shift) if edges else ''
     return shape, det
-
-
-def scallops(pts, r=6, shift=0.0, holes=True, every=None):
-    """Lace: a row of half-round scallops hanging off the curve, with eyelets."""
-    every = every or r * 1.7
-    shape, det = [], []
-    base = offset_curve(pts, shift)
-    for (x, y, a) in along(pts, every):
-        ox, oy = math.sin(a) * shift, -math.cos(a) * shift
-        shape.append(circle(x + ox, y + oy, r))
-        det.append(circle(x + ox, y + oy, r, 'none', EDGE_B, 0.8))
-        if holes:
-            hx = x + ox - math.sin(a) * r * 0.45
-            hy = y + oy + math.cos(a) * r * 0.45
-            det.append(circle(hx, hy, r * 0.22, '#c9c9c9'))
-    shape.append(path(curve_band(pts, r * 1.2, shift + r * 0.6), '#fff'))
-    det.append(path(polyline(offset_curve(pts, shift + r * 1.2)), 'none', EDGE_B, 0.9))
-    return ''.join(shape), ''.join(det)
 
 
 def pearls(pts, r=3.2, every=8.5, shift=0.0):
@@ -1515,17 +1499,8 @@ def side_panels(doc, gm):
     return s, d
 
 
-def front_vines(gm, top=270):
-    hem_y = max(y for (_, y) in gm.info['hem'])
-    a = [(262, top), (260, 450), (256, hem_y)]
-    return merge(vine(a, 20, 6), vine(mirror_curve(a)[::-1], 20, 6))
-
-
 def abaya_variants(style):
     """Nine B-layer patterns for one abaya style, plainest first."""
-    def v(fn):
-        return fn
-
     if style == 0:
         return [
             # 1 cuffs and hem in the second colour
@@ -1676,11 +1651,21 @@ def skirt_region(gm):
     return d
 
 
+_HIDE_IDS = [0]
+
+
 def hidden(pair, ds):
-    """A pattern that keeps off the given regions."""
+    """A pattern that keeps off the given regions (say, a print kept off the
+    panel that lies over it).  The mask travels with the detail markup."""
     if isinstance(ds, str):
         ds = [ds]
-    return pair[0], pair[1], list(ds)
+    _HIDE_IDS[0] += 1
+    mid = 'hide%d' % _HIDE_IDS[0]
+    defs = ('<defs><mask id="%s" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" '
+            'height="%d"><rect width="%d" height="%d" fill="#fff"/>%s</mask></defs>'
+            % (mid, W, H, W, H, ''.join(path(d, '#000') for d in ds)))
+    return (g(pair[0], 'mask="url(#%s)"' % mid),
+            defs + g(pair[1], 'mask="url(#%s)"' % mid))
 
 
 # ---------------------------------------------------------------------------
@@ -1701,10 +1686,6 @@ def solid(ds, edge=True):
         ds = [ds]
     return (region_fill(ds, '#fff'),
             ''.join(path(d, 'none', EDGE_B, 1.0) for d in ds) if edge else '')
-
-
-def hem_up(pts, d):
-    return [(x, y - d) for (x, y) in pts]
 
 
 def brooch(x, y, r):
@@ -1819,7 +1800,7 @@ def hijab_variants(style):
             lambda doc, gm: dots_print(doc, gm.regions['all'], 3.4, 17),
             lambda doc, gm: hidden(stripes_print(doc, [gm.regions['turban']], 6, 15, -40),
                                    gm.regions['knot']),
-            lambda doc, gm: merge(brooch(270, 100, 9),
+            lambda doc, gm: merge(brooch(270, 103, 8.5),
                                   pearls([(p[0], p[1]) for p in FACE_OPEN[:5]], 2.4, 6.5, -5),
                                   pearls(mirror_pts(FACE_OPEN[:5]), 2.4, 6.5, 5),
                                   hidden(sparkles(scatter(196, 120, 344, 290, 16, 3), 4),
@@ -1831,9 +1812,10 @@ def hijab_variants(style):
         ]
     # layered khimar
     return [
-        lambda doc, gm: solid(gm.regions['cap']),
-        lambda doc, gm: hidden(solid(gm.regions['low']), [gm.regions['top'],
-                                                          gm.regions['head']]),
+        lambda doc, gm: hidden(solid(gm.regions['top']), [gm.regions['head']]),
+        lambda doc, gm: merge(hidden(solid(gm.regions['low']), [gm.regions['top'],
+                                                                gm.regions['head']]),
+                              solid(gm.regions['cap'])),
         lambda doc, gm: merge(solid(gm.regions['cap']),
                               upward_lace(gm.info['hem'], 6, 10),
                               hidden(upward_lace(gm.info['hem_low'], 7, 14),
@@ -1957,10 +1939,6 @@ def shoe_garment(doc, sole, upper, extra_top=(), upper_shade=None, lines=(), sol
     gm.info['uppers'] = uppers
     gm.info['soles'] = soles
     return gm
-
-
-def make_shoes(doc, style):
-    return SHOES[style][0](doc)
 
 
 def b_local(*items):

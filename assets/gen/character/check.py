@@ -44,6 +44,38 @@ def render_all(out):
     return png
 
 
+def spill_check(png):
+    """Every B frame must lie on its A frame: report pixels of B outside A."""
+    pairs = []
+    for st in range(6):
+        for v in range(5):
+            pairs.append(('spr_chr_hijabB_%d' % (15 + st), v, 'spr_chr_hijabA', st))
+    for st in range(3):
+        for v in range(9):
+            pairs.append(('spr_chr_abayaB_%d' % (22 + st), v, 'spr_chr_abayaA', st))
+    for f in range(9):
+        pairs.append(('spr_chr_shoesB', f, 'spr_chr_shoesA', f))
+    for f in range(1, 6):
+        pairs.append(('spr_chr_bagB', f, 'spr_chr_bagA', 1 if f <= 3 else 2))
+    bad = []
+
+    def one(p):
+        b = os.path.join(png, p[0], '%d.png' % p[1])
+        a = os.path.join(png, p[2], '%d.png' % p[3])
+        r = subprocess.run([CONVERT, b, '-alpha', 'extract', a, '-alpha', 'extract',
+                            '-compose', 'minus_src', '-composite', '-threshold', '12%',
+                            '-format', '%[fx:mean*w*h]', 'info:'],
+                           capture_output=True, text=True, check=True)
+        return p, float(r.stdout.strip() or 0)
+    with ThreadPoolExecutor(8) as ex:
+        for p, n in ex.map(one, pairs):
+            if n > 0:
+                bad.append('%s/%d spills %d px off %s/%d' % (p[0], p[1], n, p[2], p[3]))
+    for line in bad:
+        print('WARNING', line)
+    print('spill check: %d B frames, %d with pixels off their A shape' % (len(pairs), len(bad)))
+
+
 def outfit(skin=0.0, hijab=(0, 0, WHITE, BLUE), abaya=(0, 0, WHITE, BLUE),
            shoes=(0, WHITE, BLUE), bag=(0, 0, WHITE, BLUE), glass=(0, WHITE, WHITE)):
     """The 14-row layer stack: (sprite, frame, tint, opacity, in portrait)."""
@@ -97,6 +129,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else '/tmp/chr_check'
     os.makedirs(out, exist_ok=True)
     png = render_all(out)
+    spill_check(png)
     views = os.path.join(out, 'views')
     os.makedirs(views, exist_ok=True)
 
