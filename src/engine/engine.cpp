@@ -38,41 +38,24 @@ const std::string& Engine::room_name() const {
     return r ? r->name : none;
 }
 
-void Engine::add_type(const ObjectType& t) {
-    if (std::find(types_.begin(), types_.end(), &t) == types_.end()) types_.push_back(&t);
-}
-
-const ObjectType* Engine::find_type(std::string_view name) const {
-    for (const ObjectType* t : types_)
-        if (t->name == name) return t;
-    return nullptr;
-}
-
-void Engine::start(RoomId first) {
-    started_ = true;
-    enter_room(first, true);
-}
+void Engine::start(RoomId first) { enter_room(first, true); }
 
 // --- instances -------------------------------------------------------------------
-
-Instance* Engine::adopt_new(std::unique_ptr<Instance> inst, const ObjectType& type, double x, double y) {
-    inst->type_ = &type;
-    inst->engine_ = this;
-    inst->id_ = next_id_++;
-    inst->x = inst->xstart = inst->xprevious = x;
-    inst->y = inst->ystart = inst->yprevious = y;
-    Instance* raw = inst.get();
-    instances_.push_back(std::move(inst));
-    return raw;
-}
 
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {
         std::fprintf(stderr, "cannot create %s: it is a parent type\n", type.name.c_str());
         return nullptr;
     }
-    Instance* inst = adopt_new(type.make(), type, x, y);
+    std::unique_ptr<Instance> made = type.make();
+    Instance* inst = made.get();
+    inst->type_ = &type;
+    inst->engine_ = this;
+    inst->id_ = next_id_++;
+    inst->x = inst->xstart = inst->xprevious = x;
+    inst->y = inst->ystart = inst->yprevious = y;
     if (depth) inst->depth = *depth;
+    instances_.push_back(std::move(made));
     inst->on_create();
     return inst;
 }

@@ -90,8 +90,6 @@ public:
     RoomId add_room(RoomDef room);
     RoomId find_room(std::string_view name) const;
     const RoomDef* room_def(RoomId id) const;
-    void add_type(const ObjectType& t);  // makes the type known by name (scripts, dumps)
-    const ObjectType* find_type(std::string_view name) const;
     // Enters the first room; its game-start handlers run.
     void start(RoomId first);
 
@@ -111,7 +109,6 @@ public:
     void game_end();
     RoomId room() const { return room_; }
     const std::string& room_name() const;
-    RoomId pending_room() const { return pending_room_; }
     void set_background(std::string_view sprite_name);
     SpriteId background() const { return background_; }
 
@@ -176,7 +173,6 @@ private:
     void motion(Instance& i);
     void collisions();
     void render();
-    Instance* adopt_new(std::unique_ptr<Instance> inst, const ObjectType& type, double x, double y);
 
     Assets& assets_;
     RenderBackend& backend_;
@@ -185,7 +181,6 @@ private:
     Random random_;
 
     std::vector<RoomDef> rooms_;
-    std::vector<const ObjectType*> types_;
     std::vector<std::unique_ptr<Instance>> instances_;
     std::vector<std::unique_ptr<Instance>> graveyard_;  // replaced by change_type, freed after the phase
     int next_id_ = 100000;
@@ -196,7 +191,6 @@ private:
     bool restart_pending_ = false;
     bool end_pending_ = false;
     bool ended_ = false;
-    bool started_ = false;
     SpriteId background_ = kNoSprite;
     long frame_ = 0;
     bool drawing_ = true;

@@ -4,8 +4,6 @@
 #include "frontend/menus.h"
 #include "frontend/title.h"
 #include "frontend/unbuilt.h"
-#include "frontend/dialog.h"
-#include "state/control.h"
 
 namespace sw {
 
@@ -25,14 +23,6 @@ void add_particles(std::vector<Placement>& v) {
 }  // namespace
 
 void register_rooms(Engine& engine) {
-    for (const ObjectType* t :
-         {&obj_logo::static_type(), &obj_control::static_type(), &obj_exit::static_type(), &obj_title::static_type(),
-          &obj_menu_start::static_type(), &obj_more_games::static_type(), &obj_particle_big::static_type(),
-          &obj_particle_small::static_type(), &obj_skipads::static_type(), &obj_adsbig::static_type(),
-          &obj_room_menu::static_type(), &obj_room_game_menu::static_type(), &par_big_button::static_type(),
-          &par_pause::static_type(), &obj_pause_no::static_type(), &obj_room_unbuilt::static_type()})
-        engine.add_type(*t);
-    register_big_buttons(engine);
 
     RoomDef start{"room_start", "bg_start", kBlack, {at<obj_logo>(240, 400)}};
     add_particles(start.instances);

@@ -41,10 +41,6 @@ const ObjectType& big_button_type(const char* name) {
     return big_button_types().front();
 }
 
-void register_big_buttons(Engine& engine) {
-    for (const ObjectType& t : big_button_types()) engine.add_type(t);
-}
-
 void obj_room_menu::on_create() {
     // The gift box joins the menu here once a gift is due.
 }

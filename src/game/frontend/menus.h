@@ -44,6 +44,5 @@ public:
 // One object type per row (obj_big_button_play, obj_big_button_dressup,
 // obj_game_button_letter_match, obj_game_puzzle).
 const ObjectType& big_button_type(const char* name);
-void register_big_buttons(class Engine& engine);
 
 }  // namespace sw
