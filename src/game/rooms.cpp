@@ -4,6 +4,7 @@
 #include "frontend/menus.h"
 #include "frontend/title.h"
 #include "frontend/unbuilt.h"
+#include "minigames/minigame_rooms.h"
 
 namespace sw {
 
@@ -42,8 +43,10 @@ void register_rooms(Engine& engine) {
     add_particles(game_menu.instances);
     engine.add_room(game_menu);
 
-    for (const char* name : {"room_dressup_main", "room_game_letter_match", "room_game_puzzle"})
+    for (const char* name : {"room_dressup_main"})
         engine.add_room(RoomDef{name, "", kBlack, {at<obj_room_unbuilt>(0, 0)}});
+
+    register_minigame_rooms(engine);
 }
 
 }  // namespace sw

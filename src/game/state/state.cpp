@@ -44,6 +44,8 @@ void GameState::each_value(const std::function<void(const std::string&, double)>
     fn("game_record2", game_record2);
     fn("quit", quit);
     fn("can_select", can_select);
+    fn("selected_card1", selected_card1);
+    fn("selected_card2", selected_card2);
     outfit.each([&](const char* key, double& v) {
         fn(std::string(key) == "backdrop" ? "backdrop" : std::string("chr_") + key, v);
     });

@@ -49,6 +49,9 @@ struct GameState {
     std::string reg_id;
     double quit = -2;
     double can_select = 0;
+    // The cards turned in the current attempt of letter match, by instance id; -1 for none.
+    double selected_card1 = -1;
+    double selected_card2 = -1;
     std::string bannerId;
     Outfit outfit;
     PendingChoice pending;

@@ -1,0 +1,133 @@
+#include "finish_game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "../../engine/engine.h"
+#include "../../platform/ini.h"
+#include "../character/compositor.h"
+#include "../game.h"
+#include "../state/control.h"
+
+namespace sw {
+
+namespace {
+
+class FinishGame final : public par_finish_game {};
+
+std::deque<ObjectType>& finish_game_types() {
+    static std::deque<ObjectType> types = [] {
+        std::deque<ObjectType> t;
+        for (const MiniGame* g : {&kLetterMatch, &kPuzzle})
+            t.push_back(ObjectType{std::string("obj_finish_game_") + g->name, &par_finish_game::static_type(),
+                                   maker<FinishGame>(), g});
+        return t;
+    }();
+    return types;
+}
+
+}  // namespace
+
+const ObjectType& finish_game_type(const MiniGame& game) {
+    for (const ObjectType& t : finish_game_types())
+        if (t.row == &game) return t;
+    return finish_game_types().front();
+}
+
+double game_score_for(double base, double time, double tries) {
+    // 500 × ((B − time + (B − 2 × tries)) / 200), written so that whole inputs give
+    // an exact half where there is one.
+    const double raw = 2.5 * (2 * base - time - 2 * tries);
+    return std::floor(std::max(raw, 10.0) + 0.5);
+}
+
+void par_finish_game::on_create() {
+    Game& g = game_of(*this);
+    GameState& s = g.state();
+    game = static_cast<const MiniGame*>(type().row);
+    engine().audio().set_gain("snd_music1", 0.25, 100);
+    engine().audio().play("snd_applause");
+
+    if (const par_room_game* c = room_game_of(*this)) {
+        effect = c->effect;
+        time = c->time;
+        tries = c->tries;
+    }
+    effect2 = 0;
+    game_score = game_score_for(game ? game->score_base : 100, time, tries);
+    reveal = 0;
+    alarm[0] = 20;
+
+    // From here the time count stands still and the back key finds nobody to answer it.
+    take_snapshot<par_game>();
+    engine().deactivate(par_game::static_type());
+
+    if (game && game_score > s.*(game->record)) {
+        s.*(game->record) = game_score;
+        IniFile f = g.platform().storage->open(Game::kSaveFile);
+        f.write("player", game->record_key, game_score);
+        f.close();
+    }
+}
+
+void par_finish_game::on_alarm(int index) {
+    if (index != 0) return;
+    Game& g = game_of(*this);
+    if (near(reveal, 4)) {
+        GameState& s = g.state();
+        s.coin += game_score;
+        IniFile f = g.platform().storage->open(Game::kSaveFile);
+        f.write("player", "coins", s.coin);
+        f.close();
+    }
+    if (near(reveal, 2)) engine().audio().play("snd_correct");
+    alarm[0] = 45;
+    reveal += 1;
+}
+
+void par_finish_game::on_draw() {
+    Game& g = game_of(*this);
+    Draw& d = draw();
+    draw_snapshot();
+    draw_game_panel(g, effect, time, tries);
+    d.set_alpha(1);
+    portrait_draw(g);
+
+    effect2 = std::min(effect2 + 0.1, 0.8);
+    if (near(effect2, 0.8)) effect2 = 0.8;
+    d.rect(0, 0, kRoomWidth, kRoomHeight, kBlack, effect2);
+    d.rect(0, 200, kRoomWidth, 500, kPanelBlue, effect2);
+    d.rect(0, 200, kRoomWidth, 205, kWhite, effect2);
+    d.rect(0, 495, kRoomWidth, 500, kWhite, effect2);
+
+    d.set_font(&g.font_text());
+    d.set_colour(kWhite);
+    d.set_alpha(1);
+    d.set_halign(HAlign::Center);
+    d.set_valign(VAlign::Top);
+    if (reveal >= 1 - kEpsilon) d.text(240, 250, "---------------------------- SCORE ----------------------------");
+    if (reveal >= 2 - kEpsilon) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.0f", game_score);
+        d.text(240, 300, number);
+    }
+    d.set_halign(HAlign::Left);
+
+    if (reveal >= 5 - kEpsilon) game_score = std::max(game_score - 10, 0.0);
+    if (near(game_score, 0) && !engine().exists(obj_gamefinish_ok::static_type()))
+        engine().create<obj_gamefinish_ok>(240, 400);
+
+    d.set_alpha(1);
+    interface_draw(g);
+}
+
+void obj_gamefinish_ok::on_released() {
+    engine().activate_all();
+    engine().audio().play("snd_confirm");
+    engine().goto_room("room_game_menu");
+}
+
+}  // namespace sw

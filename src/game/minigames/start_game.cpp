@@ -1,0 +1,72 @@
+#include "start_game.h"
+
+#include <deque>
+#include <string>
+
+#include "../../engine/engine.h"
+#include "../game.h"
+
+namespace sw {
+
+namespace {
+
+class StartGame final : public par_start_game {};
+
+std::deque<ObjectType>& start_game_types() {
+    static std::deque<ObjectType> types = [] {
+        std::deque<ObjectType> t;
+        for (const MiniGame* g : {&kLetterMatch, &kPuzzle})
+            t.push_back(ObjectType{std::string("obj_start_game_") + g->name, &par_start_game::static_type(),
+                                   maker<StartGame>(), g});
+        return t;
+    }();
+    return types;
+}
+
+}  // namespace
+
+const ObjectType& start_game_type(const MiniGame& game) {
+    for (const ObjectType& t : start_game_types())
+        if (t.row == &game) return t;
+    return start_game_types().front();
+}
+
+void par_start_game::on_create() {
+    game = static_cast<const MiniGame*>(type().row);
+    stage = 0;
+    alarm[0] = 90;
+}
+
+void par_start_game::on_alarm(int index) {
+    if (index != 0) return;
+    stage += 1;
+    alarm[0] = 90;
+}
+
+void par_start_game::on_draw() {
+    Draw& d = draw();
+    d.rect(0, 240, kRoomWidth, 460, kBlack, 0.9);
+    const char* text = nullptr;
+    if (near(stage, 0)) text = game ? game->instruction : "";
+    else if (near(stage, 1)) text = "Ready?";
+    else if (near(stage, 2)) text = "Go!";
+    if (text) {
+        d.set_font(&game_of(*this).font_text());
+        d.set_colour(kWhite);
+        d.set_alpha(1);
+        d.set_halign(HAlign::Center);
+        d.set_valign(VAlign::Middle);
+        d.text(240, 340, text);
+        d.set_halign(HAlign::Left);
+        d.set_valign(VAlign::Top);
+        return;
+    }
+    destroy();
+}
+
+void par_start_game::on_destroy() {
+    state_of(*this).can_select = 1;
+    if (par_room_game* c = room_game_of(*this)) c->alarm[0] = 45;
+}
+
+}  // namespace sw
