@@ -194,7 +194,11 @@ TEST(MiniGameMenu, ButtonsShowTheBestScores) {
     EXPECT_GT(bright, 40);
     s.tap(puzzle->x, puzzle->y);
     EXPECT_TRUE(s.run_until_room("room_game_puzzle", 30));
-    s.back();
+    s.back();  // asks whether to give the game up
+    s.step();
+    Instance* yes = find(s, "obj_pause_game_yes");
+    ASSERT_NE(yes, nullptr);
+    s.tap(yes->x, yes->y);
     s.step(2);
     EXPECT_EQ(s.engine().room_name(), "room_game_menu");
 }
