@@ -300,17 +300,27 @@ TEST(DesktopAds, TheInterstitialCoversTheGameUntilItsCloseButtonIsPressed) {
     EXPECT_FALSE(a.ads.interstitial_open());
 }
 
-TEST(DesktopAds, TheTryOutSwitchShowsAnInterstitialThreeSecondsIn) {
+TEST(DesktopAds, TheTryOutSwitchesShowABannerAndAnInterstitialOnTheirFrames) {
     setenv("SILKWARD_TEST_INTERSTITIAL", "1", 1);
+    setenv("SILKWARD_TEST_BANNER", "1", 1);
     Advertising a;
     unsetenv("SILKWARD_TEST_INTERSTITIAL");
-    a.frames(DesktopAds::kTestShowFrame - 1);
+    unsetenv("SILKWARD_TEST_BANNER");
+    a.ads.display_size = [](int& w, int& h) { w = 720, h = 1280; };
+    a.frames(DesktopAds::kTestBannerFrame + DesktopAds::kBannerLoadFrames);
+    EXPECT_TRUE(a.ads.banner_visible());
+    EXPECT_EQ(a.ads.banner_rect().x, 720 - 320) << "at the top right of the display";
+    EXPECT_EQ(a.ads.banner_rect().y, 0);
+    a.frames(DesktopAds::kTestShowFrame - DesktopAds::kTestBannerFrame - DesktopAds::kBannerLoadFrames - 1);
     EXPECT_FALSE(a.ads.interstitial_open());
     a.frames(1);
     EXPECT_TRUE(a.ads.interstitial_open());
+    EXPECT_TRUE(a.calls.lines().empty()) << "the game made none of these calls";
+
     Advertising plain;
     plain.frames(DesktopAds::kTestShowFrame + 1);
     EXPECT_FALSE(plain.ads.interstitial_open());
+    EXPECT_FALSE(plain.ads.banner_visible());
 }
 
 // --- the network ---------------------------------------------------------------------

@@ -22,6 +22,8 @@ DesktopAds::DesktopAds(desktop::Outbox& out, DebugLog& log, CallLog& calls, desk
     : out_(out), log_(log), calls_(calls), kit_(kit) {
     if (const char* t = std::getenv("SILKWARD_TEST_INTERSTITIAL"); t && std::strcmp(t, "1") == 0)
         test_show_at_ = kTestShowFrame;
+    if (const char* t = std::getenv("SILKWARD_TEST_BANNER"); t && std::strcmp(t, "1") == 0)
+        test_banner_at_ = kTestBannerFrame;
 }
 
 void DesktopAds::init(const std::string& unit) {
@@ -98,6 +100,15 @@ void DesktopAds::frame() {
         int w = 1080, h = 1920;
         if (display_size) display_size(w, h);
         post("interstitial_load", w, h);
+    }
+    if (frames_ == test_banner_at_ && !banner_added_) {
+        log_.line("ads: SILKWARD_TEST_BANNER is set");
+        int w = 1080, h = 1920;
+        if (display_size) display_size(w, h);
+        banner_added_ = true;
+        banner_wait_ = kBannerLoadFrames;
+        banner_x_ = w - kBannerWidth;
+        banner_y_ = 0;
     }
     if (frames_ == test_show_at_ && !showing_) {
         log_.line("ads: SILKWARD_TEST_INTERSTITIAL is set");

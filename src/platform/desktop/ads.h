@@ -5,8 +5,10 @@
 // loaded half a second after it is added, an interstitial a second after it is
 // requested, counted in game frames.
 //
-// For trying the interstitial out, SILKWARD_TEST_INTERSTITIAL=1 shows one three
-// seconds after the start.
+// For trying the overlays out, SILKWARD_TEST_INTERSTITIAL=1 shows an interstitial
+// three seconds after the start, and SILKWARD_TEST_BANNER=1 puts the banner at the
+// top right of the display 100 frames in, as the game's ad placement does, should
+// the game not have added one by then.
 #pragma once
 #include <SDL.h>
 
@@ -22,7 +24,8 @@ namespace sw {
 class DesktopAds final : public Ads {
 public:
     static constexpr int kBannerWidth = 320, kBannerHeight = 50;  // display pixels
-    static constexpr int kBannerLoadFrames = 30, kInterstitialLoadFrames = 60, kTestShowFrame = 180;
+    static constexpr int kBannerLoadFrames = 30, kInterstitialLoadFrames = 60;
+    static constexpr int kTestShowFrame = 180, kTestBannerFrame = 100;
 
     DesktopAds(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit);
 
@@ -62,7 +65,7 @@ private:
     bool interstitial_ready_ = false, showing_ = false;
     bool close_pressed_ = false, banner_pressed_ = false;
     long frames_ = 0;
-    long test_show_at_ = -1;
+    long test_show_at_ = -1, test_banner_at_ = -1;
     int w_ = 0, h_ = 0;
 };
 

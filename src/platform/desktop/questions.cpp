@@ -102,12 +102,13 @@ void DesktopQuestions::draw(SDL_Renderer* r, int w, int h) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 120);
     SDL_RenderFillRect(r, nullptr);
-    // Older questions peek out above the newest, each a little higher and fainter.
+    // Older questions peek out above the newest, each a little higher, whatever their size.
     const double s = scale_of(w, h);
     const int n = int(open_.size());
+    const Layout newest = layout(open_.back().text, w, h);
     for (int i = std::max(0, n - 4); i < n - 1; ++i) {
         Layout l = layout(open_[size_t(i)].text, w, h);
-        const int up = px(16 * s) * (n - 1 - i);
+        const int up = l.card.y - (newest.card.y - px(16 * s) * (n - 1 - i));
         l.card.y -= up;
         l.text_top -= up;
         l.no.y -= up;
@@ -119,7 +120,7 @@ void DesktopQuestions::draw(SDL_Renderer* r, int w, int h) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 70);
         SDL_RenderFillRect(r, nullptr);
     }
-    draw_card(r, layout(open_.back().text, w, h), true);
+    draw_card(r, newest, true);
 }
 
 DesktopQuestions::Button DesktopQuestions::button_at(int x, int y) {
