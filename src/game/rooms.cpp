@@ -1,5 +1,6 @@
 // Every room of the game: its background and the instances it starts with.
 #include "../engine/engine.h"
+#include "game.h"
 #include "frontend/logo.h"
 #include "frontend/menus.h"
 #include "frontend/title.h"
@@ -42,7 +43,9 @@ void register_rooms(Engine& engine) {
     add_particles(game_menu.instances);
     engine.add_room(game_menu);
 
-    for (const char* name : {"room_dressup_main", "room_game_letter_match", "room_game_puzzle"})
+    register_dressup_rooms(engine);
+
+    for (const char* name : {"room_game_letter_match", "room_game_puzzle"})
         engine.add_room(RoomDef{name, "", kBlack, {at<obj_room_unbuilt>(0, 0)}});
 }
 

@@ -13,7 +13,7 @@ void obj_room_unbuilt::on_draw() { interface_draw(game_of(*this)); }
 
 void obj_room_unbuilt::on_back() {
     engine().audio().play("snd_back");
-    engine().goto_room(engine().room_name() == "room_dressup_main" ? "room_menu" : "room_game_menu");
+    engine().goto_room("room_game_menu");
 }
 
 }  // namespace sw
