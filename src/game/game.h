@@ -40,5 +40,6 @@ inline GameState& state_of(const Instance& i) { return game_of(i).state(); }
 
 // Registers every room and object type of the game with the engine (rooms.cpp).
 void register_rooms(Engine& engine);
+void register_dressup_rooms(Engine& engine);
 
 }  // namespace sw

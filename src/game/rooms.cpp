@@ -1,10 +1,12 @@
 // Every room of the game: its background and the instances it starts with.
 #include "../engine/engine.h"
+#include "game.h"
+#include "ads/ads.h"
 #include "frontend/logo.h"
 #include "frontend/menus.h"
 #include "frontend/title.h"
-#include "frontend/unbuilt.h"
 #include "minigames/minigame_rooms.h"
+#include "rewards/prompts.h"
 
 namespace sw {
 
@@ -25,7 +27,8 @@ void add_particles(std::vector<Placement>& v) {
 
 void register_rooms(Engine& engine) {
 
-    RoomDef start{"room_start", "bg_start", kBlack, {at<obj_logo>(240, 400)}};
+    RoomDef start{"room_start", "bg_start", kBlack,
+                  {at<obj_logo>(240, 400), at<obj_ads>(0, 0), at<obj_analytics>(0, 0)}};
     add_particles(start.instances);
     engine.add_room(start);
 
@@ -33,7 +36,7 @@ void register_rooms(Engine& engine) {
 
     RoomDef menu{"room_menu", "bg_menu", kBlack,
                  {at<obj_room_menu>(0, 0, 100), big("obj_big_button_play", 210, 150),
-                  big("obj_big_button_dressup", 210, 316)}};
+                  big("obj_big_button_dressup", 210, 316), at<obj_popups>(0, 0)}};
     add_particles(menu.instances);
     engine.add_room(menu);
 
@@ -43,9 +46,7 @@ void register_rooms(Engine& engine) {
     add_particles(game_menu.instances);
     engine.add_room(game_menu);
 
-    for (const char* name : {"room_dressup_main"})
-        engine.add_room(RoomDef{name, "", kBlack, {at<obj_room_unbuilt>(0, 0)}});
-
+    register_dressup_rooms(engine);
     register_minigame_rooms(engine);
 }
 

@@ -93,6 +93,21 @@ void reach_main_menu(Session& s) {
     s.step(10);
 }
 
+void reach_hub(Session& s) {
+    reach_main_menu(s);
+    ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
+    ASSERT_TRUE(s.run_until_room("room_dressup_main"));
+    s.step(12);
+}
+
+bool tap_on(Session& s, const std::string& type_name) {
+    Instance* i = find(s, type_name);
+    if (!i) return false;
+    const Box b = i->bbox();
+    s.tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    return true;
+}
+
 SpriteId EngineFixture::solid(const std::string& name, int w, int h, std::uint32_t argb, int ox, int oy) {
     return renderer.add_sprite(assets, name, w, h, {std::vector<std::uint32_t>(size_t(w * h), argb)}, ox, oy);
 }

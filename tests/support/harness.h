@@ -56,6 +56,11 @@ void reach_promotion(Session& s);
 // From a fresh start, walks to the main menu with its buttons fully unfolded.
 void reach_main_menu(Session& s);
 
+// From a fresh start, walks to the dress-up hub and lets its buttons unfold.
+void reach_hub(Session& s);
+// Taps the centre of the first instance of a type; false if there is none.
+bool tap_on(Session& s, const std::string& type_name);
+
 // A bare engine over the software renderer, for testing the runtime itself.
 struct EngineFixture {
     Assets assets;

@@ -8,6 +8,7 @@
 #include "../character/compositor.h"
 #include "../game.h"
 #include "../state/control.h"
+#include "../rewards/gift.h"
 #include "paths.h"
 
 namespace sw {
@@ -42,7 +43,7 @@ const ObjectType& big_button_type(const char* name) {
 }
 
 void obj_room_menu::on_create() {
-    // The gift box joins the menu here once a gift is due.
+    if (near(state_of(*this).first, 1)) engine().create<obj_open_gift>(120, 672);
 }
 
 void obj_room_menu::on_draw() {

@@ -2,99 +2,82 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "../sdl/window.h"
+#include "ads.h"
+#include "analytics.h"
+#include "debug_log.h"
+#include "device.h"
+#include "links.h"
+#include "network.h"
+#include "notifications.h"
+#include "outbox.h"
+#include "overlay_kit.h"
+#include "questions.h"
+#include "sdcard.h"
+#include "share.h"
 
 namespace sw {
 
 namespace {
 
-struct StderrLog final : DebugLog {
-    void line(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-};
-
-struct NoQuestions final : Questions {
-    int next = 1;
-    int ask(const std::string& text) override {
-        std::fprintf(stderr, "question: %s\n", text.c_str());
-        return next++;
-    }
-};
-
-struct LoggedLinks final : Links {
-    void open(const std::string& url) override { std::fprintf(stderr, "link: %s\n", url.c_str()); }
-};
-
-struct AlwaysOnline final : Network {
-    bool connected() override { return true; }
-};
-
-struct NoCard final : SdCard {
-    bool exists(const std::string&) override { return false; }
-    bool create(const std::string&) override { return false; }
-    std::string local_path(const std::string&) override { return ""; }
-};
-
-struct NoShare final : ShareSheet {
-    void share(const std::string&, const std::string&, const std::string&) override {}
-    void share_text(const std::string&) override {}
-};
-
-struct NoScanner final : MediaScanner {
-    void scan(const std::string&) override {}
-};
-
-struct NoNotes final : Notifications {
-    void schedule(double, const std::string&, const std::string&, const std::string&) override {}
-    void poll(double) override {}
-};
-
-struct NoAds final : Ads {
-    void init(const std::string&) override {}
-    void add_banner(const std::string&, int) override {}
-    int banner_width() override { return 0; }
-    int banner_height() override { return 0; }
-    void move_banner(int, int) override {}
-    void load_interstitial() override {}
-    void show_interstitial() override {}
-};
-
-struct NoAnalytics final : Analytics {
-    void init(const std::string&, int) override {}
-    void screen_view(const std::string&) override {}
-};
-
-struct ThisMachine final : Device {
-    OsType os() override { return OsType::Linux; }
-    int display_width() override { return 1080; }
-};
+// The clipboard is the window's: without a video subsystem there is none.
+bool to_clipboard(const std::string& text) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+}
 
 }  // namespace
 
 struct DesktopPlatform::Impl {
+    CallLog calls;
+    desktop::StderrLog log{calls};
     IniStorage storage;
     SystemClock clock;
-    StderrLog log;
-    NoQuestions questions;
-    LoggedLinks links;
-    AlwaysOnline network;
-    NoCard sdcard;
-    NoShare share;
-    NoScanner media;
-    NoNotes notes;
-    NoAds ads;
-    NoAnalytics analytics;
-    ThisMachine device;
-    CallLog calls;
+    desktop::Outbox outbox;
+    desktop::OverlayKit kit;
+    DesktopQuestions questions{outbox, log, calls, kit};
+    DesktopLinks links{log, calls};
+    DesktopNetwork network{calls};
+    DesktopSdCard sdcard;
+    DesktopShare share{sdcard, clock, to_clipboard, log, calls};
+    DesktopMediaScanner media{sdcard, log, calls};
+    DesktopNotifications notes;
+    DesktopAds ads{outbox, log, calls, kit};
+    DesktopAnalytics analytics;
+    DesktopDevice device;
     Platform platform;
-    AsyncSink sink;
-    explicit Impl(const std::string& data) : storage(data) {}
+    Window* window = nullptr;
+
+    Impl(const std::string& data, const std::string& pictures)
+        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {}
+
+    // SDL hands the window's pointer events over in the game's room coordinates (the
+    // window keeps a 480 x 800 logical size); the overlays work in window pixels.
+    SDL_Event to_pixels(const SDL_Event& e) const {
+        SDL_Event out = e;
+        int w = 0, h = 0;
+        window->output_size(w, h);
+        if (w <= 0 || h <= 0) return out;
+        const double s = std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        const double ox = (w - kRoomWidth * s) / 2, oy = (h - kRoomHeight * s) / 2;
+        auto px = [&](Sint32 v, double o) { return Sint32(std::lround(v * s + o)); };
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            out.button.x = px(e.button.x, ox);
+            out.button.y = px(e.button.y, oy);
+        } else if (e.type == SDL_MOUSEMOTION) {
+            out.motion.x = px(e.motion.x, ox);
+            out.motion.y = px(e.motion.y, oy);
+        }
+        return out;
+    }
 };
 
-DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string&)
-    : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir)) {
+DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir)
+    : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir,
+                                   pictures_dir.empty() ? default_pictures_dir() : pictures_dir)) {
     Platform& p = impl_->platform;
     p.storage = &impl_->storage;
     p.clock = &impl_->clock;
@@ -113,12 +96,41 @@ DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string&
     p.app_storage = impl_->storage.folder();
 }
 
-DesktopPlatform::~DesktopPlatform() = default;
+DesktopPlatform::~DesktopPlatform() {
+    if (Window* w = impl_->window) {
+        w->overlay = nullptr;
+        w->intercept = nullptr;
+    }
+}
 
 Platform& DesktopPlatform::platform() { return impl_->platform; }
-void DesktopPlatform::set_sink(AsyncSink sink) { impl_->sink = std::move(sink); }
-void DesktopPlatform::frame() {}
-void DesktopPlatform::attach(Window&) {}
+void DesktopPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
+
+void DesktopPlatform::frame() {
+    impl_->notes.poll(impl_->clock.now());
+    impl_->ads.frame();
+    if (!impl_->links.running().empty()) impl_->links.reap();
+}
+
+void DesktopPlatform::attach(Window& window) {
+    Impl& m = *impl_;
+    m.window = &window;
+    // The ads lie over the game and a question over everything; the top one hears first.
+    window.overlay = [&m](SDL_Renderer* r, int w, int h) {
+        m.ads.draw(r, w, h);
+        m.questions.draw(r, w, h);
+    };
+    window.intercept = [&m](const SDL_Event& e) {
+        const SDL_Event px = m.to_pixels(e);
+        return m.questions.handle(px) || m.ads.handle(px);
+    };
+    m.device.window_width = [&window] {
+        int w = 0, h = 0;
+        window.output_size(w, h);
+        return w;
+    };
+    m.ads.display_size = [&window](int& w, int& h) { window.output_size(w, h); };
+}
 
 std::string DesktopPlatform::default_data_dir() {
     char* p = SDL_GetPrefPath("tallowfynch", "SilkwardStudio");
@@ -128,10 +140,22 @@ std::string DesktopPlatform::default_data_dir() {
     return out;
 }
 
+// XDG_PICTURES_DIR from the environment, else from the user's folder settings
+// (~/.config/user-dirs.dirs), else ~/Pictures.
 std::string DesktopPlatform::default_pictures_dir() {
     if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x) return x;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/Pictures";
+    const char* h = std::getenv("HOME");
+    const std::string home = h && *h ? h : ".";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::ifstream dirs((config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs");
+    for (std::string line; std::getline(dirs, line);) {
+        static const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/' && value != home && value != home + "/") return value;
+    }
+    return home + "/Pictures";
 }
 
 }  // namespace sw

@@ -1,7 +1,8 @@
 // The phone services as a desktop player meets them: INI files in the data folder,
 // the system clock, a question drawn over the game in the window, links opened with
-// xdg-open, "/sdcard" in the pictures folder, notifications kept on disk, a test ad
-// service drawn over the window, analytics in a local log.
+// xdg-open, "/sdcard" in the pictures folder, shares on the clipboard and among the
+// saved designs, reminders kept on disk, a test ad service drawn over the window,
+// analytics in a local log. Each service is a class of its own in this folder.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ public:
     Platform& platform() override;
     void set_sink(AsyncSink sink) override;
     void frame() override;
-    // Draws its overlays over the game and takes the input they need.
+    // Draws its overlays (the test ads, then any question) over the game and takes
+    // the input they need. The window must outlive the platform.
     void attach(Window& window);
 
     // The usual folders on this machine.

@@ -1,0 +1,405 @@
+#include "colour_rooms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+
+#include "../../engine/colour.h"
+#include "../../engine/engine.h"
+#include "../game.h"
+
+namespace sw {
+
+namespace {
+
+struct ColourRoomRow {
+    const char* room;
+    const char* controller;
+    const char* confirm;
+    Garment garment;
+    const char* back_room;
+    double preview_x, preview_y, preview_scale;
+};
+
+const ColourRoomRow kColourRooms[] = {
+    {"room_dressup_hijab_c", "obj_room_dressup_hijab_c", "obj_hijab_confirm", Garment::Hijab, "room_dressup_hijab", -50, 80, 0.7},
+    {"room_dressup_abaya_c", "obj_room_dressup_abaya_c", "obj_abaya_confirm", Garment::Abaya, "room_dressup_abaya", 50, 40, 0.3},
+    {"room_dressup_bag_c", "obj_room_dressup_bag_c", "obj_bag_confirm", Garment::Bag, "room_dressup_bag", -150, -286, 1},
+    {"room_dressup_glasses_c", "obj_room_dressup_glass_c", "obj_glass_confirm", Garment::Glass, "room_dressup_glasses", -150, 110, 1},
+    {"room_dressup_shoes_c", "obj_room_dressup_shoes_c", "obj_shoes_confirm", Garment::Shoes, "room_dressup_shoes", -150, -600, 1},
+};
+
+const ColourRoomRow& row_of(Garment g) { return kColourRooms[int(g)]; }
+
+// Where the controls stand.
+constexpr double kCircleY = 130, kSelectorY = 196, kSlot1X = 320, kSlot2X = 424;
+constexpr double kRingX = 130, kBoxX = 350, kEditorY = 510;
+constexpr double kSliderX = 240, kSliderHiddenX = 720, kSliderY[3] = {420, 520, 620};
+constexpr double kToggleX = 240, kToggleY = 705, kConfirmX = 400, kConfirmY = 705;
+
+// The two outfit colours a garment is tinted with.
+double* outfit_colour(Outfit& o, Garment g, int slot) {
+    switch (g) {
+        case Garment::Hijab: return slot == 1 ? &o.chr_hijab_c1 : &o.chr_hijab_c2;
+        case Garment::Abaya: return slot == 1 ? &o.chr_abaya_c1 : &o.chr_abaya_c2;
+        case Garment::Bag: return slot == 1 ? &o.chr_bag_c1 : &o.chr_bag_c2;
+        case Garment::Glass: return slot == 1 ? &o.chr_glass_c1 : &o.chr_glass_c2;
+        case Garment::Shoes: return slot == 1 ? &o.chr_shoes_c1 : &o.chr_shoes_c2;
+    }
+    return nullptr;
+}
+
+class ColourRoomController final : public par_colour_room {};
+class ColourConfirm final : public par_colour_confirm {};
+
+struct Types {
+    std::deque<ObjectType> controllers, confirms;
+};
+
+const Types& types() {
+    static const Types t = [] {
+        Types out;
+        for (const ColourRoomRow& r : kColourRooms) {
+            out.controllers.push_back(ObjectType{r.controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
+            out.confirms.push_back(ObjectType{r.confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
+        }
+        return out;
+    }();
+    return t;
+}
+
+}  // namespace
+
+void add_colour_rooms(Engine& engine) {
+    const Types& t = types();
+    for (size_t i = 0; i < std::size(kColourRooms); ++i) {
+        RoomDef room{kColourRooms[i].room, "", kBlack, {}};
+        auto put = [&](const ObjectType& type, double x, double y) { room.instances.push_back(Placement{&type, x, y, {}}); };
+        put(t.controllers[i], 0, 0);
+        put(obj_color_circle1::static_type(), kSlot1X, kCircleY);
+        put(obj_color_circle2::static_type(), kSlot2X, kCircleY);
+        put(obj_color1::static_type(), kSlot1X, kSelectorY);
+        put(obj_color2::static_type(), kSlot2X, kSelectorY);
+        put(obj_color_ring::static_type(), kRingX, kEditorY);
+        put(obj_color_box::static_type(), kBoxX, kEditorY);
+        put(obj_colorR::static_type(), kSliderHiddenX, kSliderY[0]);
+        put(obj_colorG::static_type(), kSliderHiddenX, kSliderY[1]);
+        put(obj_colorB::static_type(), kSliderHiddenX, kSliderY[2]);
+        put(obj_btnRGB::static_type(), kToggleX, kToggleY);
+        put(t.confirms[i], kConfirmX, kConfirmY);
+        engine.add_room(std::move(room));
+    }
+}
+
+// --- the controller -------------------------------------------------------------------
+
+void par_colour_room::on_room_start() {
+    par_subroom::on_room_start();
+    if (auto* r = static_cast<const ColourRoomRow*>(type().row)) garment = r->garment;
+    Outfit& o = state_of(*this).outfit;
+    const Colour c1 = colour_from_number(*outfit_colour(o, garment, 1));
+    const Colour c2 = colour_from_number(*outfit_colour(o, garment, 2));
+    r1 = colour_red(c1); g1 = colour_green(c1); b1 = colour_blue(c1);
+    r2 = colour_red(c2); g2 = colour_green(c2); b2 = colour_blue(c2);
+    selected_color = 1;
+}
+
+const char* par_colour_room::back_room() const { return row_of(garment).back_room; }
+
+Colour par_colour_room::slot_colour(int slot) const {
+    return slot == 1 ? make_colour(int(r1), int(g1), int(b1)) : make_colour(int(r2), int(g2), int(b2));
+}
+
+void par_colour_room::set_slot(int slot, Colour c) {
+    (slot == 1 ? r1 : r2) = colour_red(c);
+    (slot == 1 ? g1 : g2) = colour_green(c);
+    (slot == 1 ? b1 : b2) = colour_blue(c);
+}
+
+void par_colour_room::commit() {
+    GameState& s = state_of(*this);
+    Outfit& o = s.outfit;
+    const PendingChoice& p = s.pending;
+    switch (garment) {
+        case Garment::Hijab: o.chr_hijabA = p.cur_hijabA; o.chr_hijabB = p.cur_hijabB; o.chr_hijabC = p.cur_hijabC; break;
+        case Garment::Abaya: o.chr_abayaA = p.cur_abayaA; o.chr_abayaB = p.cur_abayaB; o.chr_abayaC = p.cur_abayaC; break;
+        case Garment::Bag: o.chr_bagA = p.cur_bagA; o.chr_bagB = p.cur_bagB; break;
+        case Garment::Glass: o.chr_glassA = p.cur_glassA; o.chr_glassB = p.cur_glassB; break;
+        case Garment::Shoes: o.chr_shoesA = p.cur_shoesA; o.chr_shoesB = p.cur_shoesB; break;
+    }
+    // Colour values: red + 256 * green + 65536 * blue, from the slots' whole numbers.
+    *outfit_colour(o, garment, 1) = r1 + 256 * g1 + 65536 * b1;
+    *outfit_colour(o, garment, 2) = r2 + 256 * g2 + 65536 * b2;
+}
+
+void par_colour_room::dismiss_controls() {
+    engine().each<par_color_buttons>([](par_color_buttons& b) {
+        b.disappear = 1;
+        b.enable = 0;
+    });
+    // The confirm leaves with the rest, shrinking, so it cannot commit on the way out.
+    engine().each<par_colour_confirm>([](par_colour_confirm& c) {
+        c.disappear = 1;
+        c.enable = 0;
+    });
+}
+
+void par_colour_room::draw_content() {
+    const PendingChoice& p = state_of(*this).pending;
+    const ColourRoomRow& r = row_of(garment);
+    struct Layer {
+        std::string sprite;
+        double frame;
+    } a{}, b{};
+    switch (garment) {
+        case Garment::Hijab: a = {"spr_chr_hijabA", p.cur_hijabA}; b = {hijab_b_sprite(p.cur_hijabB), p.cur_hijabC}; break;
+        case Garment::Abaya: a = {"spr_chr_abayaA", p.cur_abayaA}; b = {abaya_b_sprite(p.cur_abayaB), p.cur_abayaC}; break;
+        case Garment::Bag: a = {"spr_chr_bagA", p.cur_bagA}; b = {"spr_chr_bagB", p.cur_bagB}; break;
+        case Garment::Glass: a = {"spr_chr_glassA", p.cur_glassA}; b = {"spr_chr_glassB", p.cur_glassB}; break;
+        case Garment::Shoes: a = {"spr_chr_shoesA", p.cur_shoesA}; b = {"spr_chr_shoesB", p.cur_shoesB}; break;
+    }
+    Instance* circle = engine().first<obj_color_circle1>();
+    const double alpha = circle ? circle->image_alpha : 0;
+    Draw& d = draw();
+    auto layer = [&](const Layer& l, Colour tint) {
+        if (l.sprite.empty() || !std::isfinite(l.frame) || l.frame < 0 || l.frame != std::floor(l.frame)) return;
+        d.sprite_ext(engine().sprite(l.sprite), int(l.frame), r.preview_x, r.preview_y, r.preview_scale, r.preview_scale, 0,
+                     tint, alpha);
+    };
+    layer(a, slot_colour(1));
+    layer(b, slot_colour(2));
+}
+
+// --- the colour controls --------------------------------------------------------------
+
+par_colour_room* par_color_buttons::room() const { return engine().first<par_colour_room>(); }
+
+void par_color_buttons::on_create() {
+    enable = 0;
+    disappear = 0;
+    image_alpha = -2;
+    image_xscale = 0;
+    alpha_max = 1;
+}
+
+void par_color_buttons::on_step() {
+    if (near(disappear, 0)) {
+        image_alpha = std::min(image_alpha + 0.1, alpha_max);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        if (near(image_alpha, alpha_max)) enable = 1;
+    } else {
+        image_alpha -= 0.1;
+    }
+}
+
+void par_color_buttons::adopt(const Instance& from) {
+    if (auto* f = dynamic_cast<const par_color_buttons*>(&from)) {
+        enable = f->enable;
+        disappear = f->disappear;
+        alpha_max = f->alpha_max;
+    }
+}
+
+void par_color_circle::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_color_circle");
+}
+
+void par_color_circle::on_step() {
+    par_color_buttons::on_step();
+    if (par_colour_room* r = room()) image_blend = r->slot_colour(slot());
+}
+
+void par_color_circle::on_released() {
+    par_colour_room* r = room();
+    if (!r) return;
+    bool selector_enabled = false;
+    engine().each<par_color_selector>([&](par_color_selector& s) {
+        if (s.slot() == slot() && near(s.enable, 1)) selector_enabled = true;
+    });
+    if (selector_enabled) r->selected_color = slot();
+}
+
+void par_color_circle::on_draw() {
+    Draw& d = draw();
+    d.sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, 0, image_blend, image_alpha);
+    d.sprite_ext(sprite_index, 1, x, y, 1, 1, 0, kWhite, image_alpha);
+}
+
+void par_color_selector::on_step() {
+    par_color_buttons::on_step();
+    if (par_colour_room* r = room()) alpha_max = near(r->selected_color, slot()) ? 1 : 0.5;
+}
+
+void par_color_selector::on_released() {
+    if (!near(enable, 1)) return;
+    if (par_colour_room* r = room()) r->selected_color = slot();
+}
+
+void obj_color1::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_color1");
+}
+
+void obj_color2::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_color2");
+}
+
+void obj_btnRGB::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_btnRGB");
+}
+
+void obj_btnRGB::on_released() {
+    if (!near(enable, 1)) return;
+    engine().each<par_color_slider>([](par_color_slider& s) {
+        s.visible = true;
+        s.x = kSliderX;
+    });
+    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = -480; });
+    engine().each<obj_color_box>([](obj_color_box& b) { b.x = -480; });
+    Instance* now = engine().change_type(this, obj_btnHSV::static_type());
+    now->set_sprite("spr_btnHSV");
+}
+
+void obj_btnHSV::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_btnHSV");
+}
+
+void obj_btnHSV::on_released() {
+    if (!near(enable, 1)) return;
+    engine().each<par_color_slider>([](par_color_slider& s) {
+        s.visible = false;
+        s.x = s.xstart;
+    });
+    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = r.xstart; });
+    engine().each<obj_color_box>([](obj_color_box& b) { b.x = b.xstart; });
+    Instance* now = engine().change_type(this, obj_btnRGB::static_type());
+    now->set_sprite("spr_btnRGB");
+}
+
+void obj_color_ring::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_color_ring");
+    hue = make_colour(255, 55, 55);
+}
+
+// The ring changes only the hue of the selected slot; its saturation and value stay.
+void obj_color_ring::on_held() {
+    par_colour_room* r = room();
+    if (!r || !near(enable, 1)) return;
+    const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
+    if (!picked) return;
+    hue = *picked;
+    const int slot = int(r->selected_color);
+    const Hsv was = colour_to_hsv(r->slot_colour(slot));
+    r->set_slot(slot, hsv_to_colour(colour_to_hsv(hue).h, was.s, was.v));
+}
+
+void obj_color_box::on_create() {
+    par_color_buttons::on_create();
+    set_sprite("spr_color_box");
+}
+
+void obj_color_box::on_held() {
+    par_colour_room* r = room();
+    if (!r || !near(enable, 1)) return;
+    const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
+    if (picked) r->set_slot(int(r->selected_color), *picked);
+}
+
+void obj_color_box::on_draw() {
+    const auto* ring = engine().first<obj_color_ring>();
+    const Colour hue = ring ? ring->hue : make_colour(255, 55, 55);
+    Draw& d = draw();
+    d.sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, 0, kWhite, image_alpha);
+    d.sprite_ext(sprite_index, 1, x, y, image_xscale, image_yscale, 0, hue, image_alpha);
+    d.sprite_ext(sprite_index, 2, x, y, image_xscale, image_yscale, 0, kWhite, image_alpha);
+}
+
+void par_color_slider::on_create() {
+    par_color_buttons::on_create();
+    static const char* const sprites[] = {"spr_colorR", "spr_colorG", "spr_colorB"};
+    set_sprite(sprites[channel()]);
+    visible = false;
+}
+
+double par_color_slider::component() const {
+    const par_colour_room* r = room();
+    if (!r) return 0;
+    const bool one = near(r->selected_color, 1);
+    const double values[3] = {one ? r->r1 : r->r2, one ? r->g1 : r->g2, one ? r->b1 : r->b2};
+    return values[channel()];
+}
+
+void par_color_slider::on_held() {
+    par_colour_room* r = room();
+    if (!r || !visible || !near(enable, 1)) return;
+    const double value = std::round((engine().pointer().x - 40) / 2) + 55;
+    const bool one = near(r->selected_color, 1);
+    double* targets[3] = {one ? &r->r1 : &r->r2, one ? &r->g1 : &r->g2, one ? &r->b1 : &r->b2};
+    *targets[channel()] = value;
+}
+
+void par_color_slider::on_draw() {
+    Draw& d = draw();
+    d.self(*this);
+    const double value = component();
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f", value - 55);
+    d.set_font(&game_of(*this).font_text());
+    d.set_colour(kBlack);
+    d.set_alpha(image_alpha);
+    d.set_halign(HAlign::Left);
+    d.set_valign(VAlign::Top);
+    d.text(x - 120, y - 26, text);
+    const double m = 2 * value - 70;
+    const Box box = bbox();
+    d.rect(m - 2, box.top - 1, m + 2, box.bottom, kWhite, image_alpha);
+    d.set_alpha(1);
+}
+
+// --- the confirm ------------------------------------------------------------------------
+
+void par_colour_confirm::on_create() {
+    set_sprite("spr_confirm");
+    image_alpha = 0;
+    image_xscale = image_yscale = 0;
+}
+
+void par_colour_confirm::on_step() {
+    if (near(disappear, 0)) {
+        if (near(image_xscale, 1)) enable = 1;
+        image_alpha = std::min(image_alpha + 0.1, 1.0);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        image_yscale = std::min(image_yscale + 0.1, 1.0);
+        return;
+    }
+    image_alpha -= 0.1;
+    const double grow = near(confirm, 1) ? 0.2 : -0.2;
+    image_xscale += grow;
+    image_yscale += grow;
+}
+
+void par_colour_confirm::on_pressed() {
+    if (!near(enable, 1)) return;
+    disappear = 1;
+    confirm = 1;
+    engine().audio().play("snd_confirm");
+    par_colour_room* r = engine().first<par_colour_room>();
+    if (!r) return;
+    r->confirm = 1;
+    r->ending = 1;
+    engine().each<par_color_buttons>([](par_color_buttons& b) {
+        b.disappear = 1;
+        b.enable = 0;
+    });
+    r->commit();
+    r->enable = 0;
+    enable = 0;
+}
+
+}  // namespace sw

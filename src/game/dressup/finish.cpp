@@ -1,0 +1,272 @@
+#include "finish.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../../engine/engine.h"
+#include "../../platform/clock.h"
+#include "../character/compositor.h"
+#include "../game.h"
+#include "../state/control.h"
+#include "silkward/settings.h"
+
+namespace sw {
+
+namespace {
+
+obj_room_finish* finish_room(const Instance& i) { return i.engine().first<obj_room_finish>(); }
+
+void show_buttons(Engine& e, bool shown) {
+    e.each<par_finish_buttons>([&](par_finish_buttons& b) { b.visible = shown; });
+}
+
+void disable_buttons(Engine& e) {
+    e.each<par_finish_buttons>([](par_finish_buttons& b) { b.enable = 0; });
+}
+
+// The watermarks and the diamond display sliding away, at a level.
+void draw_finish_layer(Game& g, double level) {
+    Engine& e = g.engine();
+    Draw& d = e.draw();
+    d.sprite_ext(e.sprite("spr_watermark"), 0, 5, 5, 1, 1, 0, kWhite, level / 100);
+    d.sprite_ext(e.sprite("spr_watermark_link"), 0, 0, 800, 1, 1, 0, kWhite, level / 100);
+    d.set_alpha(1);
+    interface_draw_at(g, -2.4 * level);
+}
+
+// The screen image of the last drawn frame over opaque black, written as a PNG.
+bool capture(Game& g, const std::string& path) {
+    RenderBackend& r = g.engine().renderer();
+    const SurfaceId s = r.surface_create(kRoomWidth, kRoomHeight);
+    r.set_target(s);
+    r.clear(kBlack, 1);
+    r.set_blend(Blend::PremultipliedOver);
+    r.draw_surface(kScreen, 0, 0);
+    r.set_blend(Blend::Normal);
+    r.set_target(kScreen);
+    const bool ok = r.surface_save_png(s, path);
+    r.surface_free(s);
+    return ok;
+}
+
+}  // namespace
+
+std::string design_file_name(double now) {
+    const LocalTime t = local_time(now);
+    char name[96];
+    std::snprintf(name, sizeof name, "/tallowfynch/SilkwardStudio/Design%d%d%d%d%d%d.png", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return name;
+}
+
+void save_screenshot(Game& g) {
+    Platform& p = g.platform();
+    Engine& e = g.engine();
+    if (!p.sdcard->exists(kScreenshotFolder)) p.sdcard->create(kScreenshotFolder);
+    bool saved = false;
+    if (p.sdcard->exists(kScreenshotFolder)) {
+        const std::string name = design_file_name(p.clock->now());
+        const std::string path = p.sdcard->local_path(std::string("/sdcard") + name);
+        // A write that fails is reported as a failure, not as a saved design.
+        saved = !path.empty() && capture(g, path);
+        if (saved) p.media->scan(name);
+        else g.debug("could not write the design to " + path);
+    }
+    show_buttons(e, true);
+    if (saved) e.create<obj_pause_save>(0, 0);
+    else e.create<obj_pause_save_fail>(0, 0);
+}
+
+void share_screenshot(Game& g) {
+    Platform& p = g.platform();
+    const std::string path = p.app_storage + "/myhijab.png";
+    if (!capture(g, path)) g.debug("could not write the shared image " + path);
+    p.share->share("Let's play and be a hijab and abaya designer!", settings::kStoreShareLink, path);
+}
+
+// --- the controller -------------------------------------------------------------------
+
+void obj_room_finish::on_create() {
+    disappear = 0;
+    enable = 0;
+    effect = 0;
+}
+
+void obj_room_finish::on_room_start() { engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop)); }
+
+void obj_room_finish::on_step() {
+    if (effect < 100 && near(disappear, 0)) {
+        effect = std::min(effect + 5, 100.0);
+        if (near(effect, 100)) enable = 1;
+    }
+    if (effect > 0 && near(disappear, 100)) {
+        effect = std::max(effect - 5, 0.0);
+        if (near(effect, 0)) {
+            save_dressup(game_of(*this));
+            engine().goto_room("room_menu");
+        }
+    }
+    if (effect > 0 && near(disappear, 1)) {
+        effect = std::max(effect - 5, 0.0);
+        if (near(effect, 0)) engine().goto_room("room_dressup_main");
+    }
+}
+
+void obj_room_finish::on_back() {
+    if (!near(enable, 1)) return;
+    disappear = 1;
+    enable = 0;
+    if (auto* c = engine().first<obj_confirm_finish>()) c->disappear = 1;
+    engine().audio().play("snd_back");
+    disable_buttons(engine());
+}
+
+void obj_room_finish::on_draw() {
+    Game& g = game_of(*this);
+    main_draw(g);
+    draw_finish_layer(g, effect);
+}
+
+// --- the buttons ------------------------------------------------------------------------
+
+void par_finish_tab::on_create() {
+    enable = 0;
+    if (auto* room = finish_room(*this)) effect = room->effect;
+}
+
+void par_finish_tab::on_step() {
+    if (auto* room = finish_room(*this)) effect = room->effect;
+    x = 1.5 * effect - 150;
+    if (near(effect, 100)) enable = 1;
+}
+
+void obj_fbtn_share::on_create() {
+    par_finish_tab::on_create();
+    set_sprite("spr_fbtn_share");
+}
+
+void obj_fbtn_share::on_pressed() {
+    if (!near(enable, 1) || !visible) return;
+    engine().audio().play("snd_confirm");
+    show_buttons(engine(), false);
+    alarm[0] = 1;
+}
+
+void obj_fbtn_share::on_alarm(int index) {
+    if (index != 0) return;
+    share_screenshot(game_of(*this));
+    show_buttons(engine(), true);
+}
+
+void obj_fbtn_save::on_create() {
+    par_finish_tab::on_create();
+    set_sprite("spr_fbtn_save");
+}
+
+void obj_fbtn_save::on_pressed() {
+    if (!near(enable, 1) || !visible) return;
+    engine().audio().play("snd_confirm");
+    show_buttons(engine(), false);
+    alarm[0] = 1;
+}
+
+void obj_fbtn_save::on_alarm(int index) {
+    if (index == 0) save_screenshot(game_of(*this));
+}
+
+void obj_fbtn_reset::on_create() {
+    par_finish_tab::on_create();
+    set_sprite("spr_fbtn_reset");
+}
+
+void obj_fbtn_reset::on_pressed() {
+    if (!near(enable, 1) || !visible) return;
+    engine().audio().play("snd_confirm");
+    engine().create<obj_pause_reset>(0, 0);
+}
+
+void obj_confirm_finish::on_create() {
+    set_sprite("spr_confirm_finish");
+    disappear = enable = confirm = 0;
+    image_alpha = 0;
+    image_xscale = image_yscale = 0;
+}
+
+void obj_confirm_finish::on_step() {
+    if (near(disappear, 0)) {
+        if (near(image_xscale, 1)) enable = 1;
+        image_alpha = std::min(image_alpha + 0.1, 1.0);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        image_yscale = std::min(image_yscale + 0.1, 1.0);
+        return;
+    }
+    image_alpha -= 0.1;
+    const double grow = near(confirm, 1) ? 0.2 : -0.2;
+    image_xscale += grow;
+    image_yscale += grow;
+}
+
+void obj_confirm_finish::on_pressed() {
+    if (!near(enable, 1) || !visible) return;
+    disappear = 1;
+    confirm = 1;
+    engine().audio().play("snd_confirm");
+    if (auto* room = finish_room(*this)) {
+        room->enable = 0;
+        room->disappear = 100;
+    }
+    disable_buttons(engine());
+}
+
+// --- the dialogs ------------------------------------------------------------------------
+
+void par_finish_dialog::on_create() {
+    back_closes = true;
+    take_snapshot<par_finish_buttons>();
+    if (auto* room = finish_room(*this)) level = room->effect;
+    engine().deactivate(obj_room_finish::static_type());
+    engine().deactivate(par_finish_buttons::static_type());
+}
+
+void par_finish_dialog::on_draw() {
+    Game& g = game_of(*this);
+    main_draw(g);
+    draw_snapshot();
+    draw_finish_layer(g, level);
+    draw_veil();
+    draw_message(message());
+}
+
+void obj_pause_reset::on_create() {
+    par_finish_dialog::on_create();
+    engine().create<obj_pause_reset_yes>(kYesX, kButtonY);
+    engine().create<obj_pause_reset_no>(kNoX, kButtonY);
+}
+
+void obj_pause_save::on_create() {
+    par_finish_dialog::on_create();
+    engine().create<obj_pause_save_ok>(kOkX, kButtonY);
+}
+
+void obj_pause_save_fail::on_create() {
+    par_finish_dialog::on_create();
+    engine().create<obj_pause_save_ok>(kOkX, kButtonY);
+}
+
+void obj_pause_reset_yes::on_pressed() {
+    reset_dressup(game_of(*this));
+    engine().audio().play("snd_confirm");
+    close(engine());
+}
+
+void obj_pause_reset_no::on_pressed() {
+    close(engine());
+    engine().audio().play("snd_confirm");
+}
+
+void obj_pause_save_ok::on_pressed() {
+    close(engine());
+    engine().audio().play("snd_confirm");
+}
+
+}  // namespace sw

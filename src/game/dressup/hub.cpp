@@ -1,0 +1,211 @@
+#include "hub.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "../character/compositor.h"
+#include "../game.h"
+#include "../state/control.h"
+
+namespace sw {
+
+namespace {
+
+const CategoryRow kCategories[kCategoryCount] = {
+    {"obj_mbtn_skin", "spr_mbtn_skin", "room_dressup_skin"},
+    {"obj_mbtn_hijab", "spr_mbtn_hijab", "room_dressup_hijab"},
+    {"obj_mbtn_abaya", "spr_mbtn_abaya", "room_dressup_abaya"},
+    {"obj_mbtn_glasses", "spr_mbtn_glasses", "room_dressup_glasses"},
+    {"obj_mbtn_bag", "spr_mbtn_bag", "room_dressup_bag"},
+    {"obj_mbtn_shoes", "spr_mbtn_shoes", "room_dressup_shoes"},
+    {"obj_mbtn_back", "spr_mbtn_back", "room_dressup_background"},
+};
+
+class CategoryButton final : public par_mbtn {};
+
+const std::deque<ObjectType>& category_types() {
+    static const std::deque<ObjectType> types = [] {
+        std::deque<ObjectType> t;
+        for (const CategoryRow& r : kCategories)
+            t.push_back(ObjectType{r.name, &par_mbtn::static_type(), maker<CategoryButton>(), &r});
+        return t;
+    }();
+    return types;
+}
+
+}  // namespace
+
+const ObjectType& category_type(int index) { return category_types()[size_t(index)]; }
+
+// --- the hub's controller ----------------------------------------------------------
+
+void obj_room_dressup_main::on_room_start() {
+    engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop));
+    clicked = 0;
+    pos = 0;
+}
+
+void obj_room_dressup_main::on_global_pressed() {
+    if (engine().pointer().x <= 128) {
+        clicked = 1;
+        pos = engine().pointer().y;
+    }
+}
+
+void obj_room_dressup_main::on_global_released() { clicked = 0; }
+
+void obj_room_dressup_main::on_step() {
+    const double previous = pos;
+    const double y = engine().pointer().y;
+    if (near(clicked, 1)) engine().each<par_mbtn>([&](par_mbtn& b) { b.vspeed = y - previous; });
+    pos = y;
+}
+
+void obj_room_dressup_main::on_back() {
+    engine().audio().play("snd_back");
+    engine().create<obj_pause_exit>(0, 0);
+}
+
+void obj_room_dressup_main::on_draw() {
+    Game& g = game_of(*this);
+    main_draw(g);
+    interface_draw(g);
+}
+
+// --- category buttons ----------------------------------------------------------------
+
+void par_mbtn::on_create() {
+    if (auto* row = static_cast<const CategoryRow*>(type().row)) {
+        set_sprite(row->sprite);
+        target_room = row->target_room;
+    }
+    enable = 1;
+    disappear = 0;
+    mouse_xx = mouse_yy = 0;
+    alpha_max = 1;
+    image_alpha = 0;
+    image_xscale = 0;
+    friction = 1;
+}
+
+void par_mbtn::on_pressed() {
+    if (!near(enable, 1)) return;
+    if (auto* hub = engine().first<obj_room_dressup_main>()) {
+        hub->clicked = 1;
+        hub->pos = engine().pointer().y;
+    }
+    mouse_xx = engine().pointer().x;
+    mouse_yy = engine().pointer().y;
+    alarm[0] = 16;
+}
+
+void par_mbtn::on_released() {
+    const double dx = engine().pointer().x - mouse_xx, dy = engine().pointer().y - mouse_yy;
+    if (std::hypot(dx, dy) >= 5 || alarm[0] <= 0 || !near(enable, 1)) return;
+    disappear = 1;
+    depth -= 100;
+    image_alpha = 1;
+    engine().audio().play("snd_confirm");
+    engine().each<par_mbtn>([](par_mbtn& b) { b.enable = 0; });
+    if (auto* c = engine().first<obj_mbtn_confirm>()) {
+        c->disappear = 1;
+        c->enable = 0;
+    }
+}
+
+void par_mbtn::on_step() {
+    if (near(disappear, 0)) {
+        image_alpha = std::min(image_alpha + 0.1, alpha_max);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        const double d = std::fabs(y - 448);
+        alpha_max = 2 - d / 224;
+        if (near(enable, 1)) {
+            image_alpha = alpha_max;
+            x = 60 - d / 10;
+        } else {
+            x -= 8;
+        }
+        return;
+    }
+    image_alpha -= 0.05;
+    image_xscale += 0.2;
+    image_yscale += 0.2;
+    if (image_alpha <= kEpsilon) destroy();
+}
+
+void par_mbtn::on_destroy() { engine().goto_room(target_room); }
+
+void par_mbtn::on_draw() {
+    // The wheel can be pulled at most 640 px up and 384 px down from its place.
+    y = std::clamp(y, ystart - 640, ystart + 384);
+    draw().self(*this);
+}
+
+// --- the confirm button --------------------------------------------------------------
+
+void obj_mbtn_confirm::on_create() {
+    set_sprite("spr_mbtn_confirm");
+    image_alpha = 0;
+    image_xscale = image_yscale = 0;
+}
+
+void obj_mbtn_confirm::on_step() {
+    if (near(disappear, 0)) {
+        if (near(image_xscale, 1)) enable = 1;
+        image_alpha = std::min(image_alpha + 0.1, 1.0);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        image_yscale = std::min(image_yscale + 0.1, 1.0);
+        return;
+    }
+    image_alpha -= 0.05;
+    if (near(confirm, 1)) {
+        image_xscale += 0.1;
+        image_yscale += 0.1;
+        if (image_alpha <= kEpsilon) engine().goto_room("room_finish");
+    } else {
+        image_xscale -= 0.2;
+        image_yscale -= 0.2;
+    }
+}
+
+void obj_mbtn_confirm::on_released() {
+    if (!near(enable, 1)) return;
+    if (near(disappear, 0)) engine().audio().play("snd_confirm");
+    disappear = 1;
+    confirm = 1;
+    engine().each<par_mbtn>([](par_mbtn& b) {
+        b.disappear = 0;
+        b.enable = 0;
+    });
+}
+
+// --- the abort-design dialog -----------------------------------------------------------
+
+void obj_pause_exit::on_create() {
+    back_closes = true;
+    take_snapshot<par_mbtn>();
+    take_snapshot<obj_mbtn_confirm>();
+    engine().deactivate(obj_room_dressup_main::static_type());
+    engine().deactivate(par_mbtn::static_type());
+    engine().deactivate(obj_mbtn_confirm::static_type());
+    engine().create<obj_pause_yes>(kYesX, kButtonY);
+    engine().create<obj_pause_no>(kNoX, kButtonY);
+}
+
+void obj_pause_exit::on_draw() {
+    Game& g = game_of(*this);
+    main_draw(g);
+    draw_snapshot();
+    interface_draw(g);
+    draw_veil();
+    draw_message("Do you want#to abort your current design?");
+}
+
+void obj_pause_yes::on_pressed() {
+    reinitialize(game_of(*this));
+    engine().audio().play("snd_confirm");
+    engine().goto_room("room_menu");
+}
+
+}  // namespace sw

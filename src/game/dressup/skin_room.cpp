@@ -1,0 +1,116 @@
+#include "skin_room.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../../engine/engine.h"
+#include "../game.h"
+
+namespace sw {
+
+void obj_room_dressup_skin::on_room_start() {
+    par_subroom::on_room_start();
+    skin = state_of(*this).outfit.chr_skin;
+}
+
+void obj_room_dressup_skin::on_step() {
+    level_step();
+    if (near(ending, 0) && near(effect, 100) && !engine().exists(obj_select_skin::static_type()))
+        engine().create<obj_select_skin>(40, 400);
+}
+
+void obj_room_dressup_skin::dismiss_controls() {
+    if (auto* c = engine().first<obj_skin_confirm>()) {
+        c->disappear = 1;
+        c->enable = 0;
+    }
+    if (auto* s = engine().first<obj_select_skin>()) {
+        s->disappear = 1;
+        s->enable = 0;
+    }
+}
+
+void obj_room_dressup_skin::draw_content() {
+    const Outfit& o = state_of(*this).outfit;
+    Draw& d = draw();
+    const double level = effect / 100;
+    const SpriteId head = engine().sprite("spr_chr_head");
+    d.sprite_ext(head, 0, -20, 100, 1, 1, 0, kWhite, level);
+    d.sprite_ext(head, 1, -20, 100, 1, 1, 0, kWhite, skin / 100 * level);
+    auto frame = [](double v) { return std::isfinite(v) && v >= 0 && v == std::floor(v) ? int(v) : -1; };
+    if (frame(o.chr_hijabA) >= 0)
+        d.sprite_ext(engine().sprite("spr_chr_hijabA"), frame(o.chr_hijabA), -20, 100, 1, 1, 0,
+                     colour_from_number(o.chr_hijab_c1), level);
+    if (frame(o.chr_hijabC) >= 0 && *hijab_b_sprite(o.chr_hijabB))
+        d.sprite_ext(engine().sprite(hijab_b_sprite(o.chr_hijabB)), frame(o.chr_hijabC), -20, 100, 1, 1, 0,
+                     colour_from_number(o.chr_hijab_c2), level);
+}
+
+void obj_select_skin::on_create() {
+    set_sprite("spr_select_skin");
+    image_xscale = 0;
+}
+
+void obj_select_skin::on_step() {
+    if (near(disappear, 0)) {
+        if (near(image_xscale, 1)) enable = 1;
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+    } else {
+        image_xscale = std::max(image_xscale - 0.2, 0.0);
+    }
+}
+
+void obj_select_skin::on_held() {
+    if (!near(enable, 1)) return;
+    if (auto* room = engine().first<obj_room_dressup_skin>()) room->skin = 100 - (engine().pointer().x - 40) / 4;
+}
+
+void obj_select_skin::on_draw() {
+    Draw& d = draw();
+    d.self(*this);
+    const auto* room = engine().first<obj_room_dressup_skin>();
+    const double a = 440 - 4 * (room ? room->skin : 0);
+    const Box box = bbox();
+    d.rect(a - 2, box.top, a + 2, box.bottom, kWhite, image_xscale);
+    d.set_alpha(1);
+}
+
+void obj_skin_confirm::on_create() {
+    set_sprite("spr_confirm");
+    image_alpha = 0;
+    image_xscale = image_yscale = 0;
+}
+
+void obj_skin_confirm::on_step() {
+    if (near(disappear, 0)) {
+        if (near(image_xscale, 1) && engine().exists(obj_select_skin::static_type())) enable = 1;
+        image_alpha = std::min(image_alpha + 0.1, 1.0);
+        image_xscale = std::min(image_xscale + 0.1, 1.0);
+        image_yscale = std::min(image_yscale + 0.1, 1.0);
+        return;
+    }
+    image_alpha -= 0.1;
+    const double grow = near(confirm, 1) ? 0.2 : -0.2;
+    image_xscale += grow;
+    image_yscale += grow;
+}
+
+void obj_skin_confirm::on_pressed() {
+    if (!near(enable, 1)) return;
+    disappear = 1;
+    confirm = 1;
+    engine().audio().play("snd_confirm");
+    auto* room = engine().first<obj_room_dressup_skin>();
+    if (!room) return;
+    room->confirm = 1;
+    room->ending = 1;
+    if (auto* s = engine().first<obj_select_skin>()) {
+        s->disappear = 1;
+        s->enable = 0;
+    }
+    state_of(*this).outfit.chr_skin = room->skin;
+    enable = 0;
+    room->enable = 0;
+}
+
+}  // namespace sw

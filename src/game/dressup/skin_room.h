@@ -1,0 +1,42 @@
+// The skin tone room: one slider sets the tone, shown live on the head with the
+// current hijab; the confirm stores it in the outfit, the back key keeps the old one.
+#pragma once
+#include "subroom.h"
+
+namespace sw {
+
+class obj_room_dressup_skin : public par_subroom {
+    SW_OBJECT(obj_room_dressup_skin, par_subroom)
+public:
+    double skin = 0;  // the tone being edited
+    void on_room_start() override;
+    void on_step() override;
+
+protected:
+    double start_level() const override { return 0; }
+    const char* confirm_room() const override { return "room_dressup_main"; }
+    const char* back_room() const override { return "room_dressup_main"; }
+    void dismiss_controls() override;
+    void draw_content() override;
+};
+
+class obj_select_skin : public Instance {
+    SW_OBJECT(obj_select_skin, Instance)
+public:
+    double disappear = 0, enable = 0;
+    void on_create() override;
+    void on_step() override;
+    void on_held() override;
+    void on_draw() override;
+};
+
+class obj_skin_confirm : public Instance {
+    SW_OBJECT(obj_skin_confirm, Instance)
+public:
+    double disappear = 0, enable = 0, confirm = 0;
+    void on_create() override;
+    void on_step() override;
+    void on_pressed() override;
+};
+
+}  // namespace sw

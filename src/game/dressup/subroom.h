@@ -1,0 +1,33 @@
+// The frame every dress-up sub-room runs on: a transition level that slides a
+// translucent blue panel in from the right over the darkened character, the back
+// key (taken only with the panel fully in), and leaving when the level falls to 0.
+#pragma once
+#include "../../engine/instance.h"
+
+namespace sw {
+
+class par_subroom : public Instance {
+    SW_PARENT(par_subroom, Instance)
+public:
+    par_subroom() { depth = 100; }
+    double effect = 0;   // the transition level, 0..100
+    double ending = 0;   // 1 once the room is being left
+    double confirm = 0;  // when leaving: 1 confirmed, 0 back key
+    double enable = 1;   // 1 while the back key may act
+
+    void on_room_start() override;
+    void on_back() override;
+    void on_draw() override;
+
+protected:
+    // What each sub-room gives the frame.
+    virtual double start_level() const = 0;
+    virtual const char* confirm_room() const = 0;
+    virtual const char* back_room() const = 0;
+    virtual void dismiss_controls() = 0;
+    virtual void draw_content() {}
+    // Raises the level, or lowers it while leaving and changes room at 0.
+    void level_step();
+};
+
+}  // namespace sw

@@ -1,0 +1,185 @@
+#include "notifications.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "../ini.h"
+#include "files.h"
+
+namespace sw {
+
+namespace {
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size()) return false;
+        switch (s[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> split_tabs(const std::string& line) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return parts;
+        start = tab + 1;
+    }
+}
+
+}  // namespace
+
+std::string DesktopNotifications::encode(const std::vector<Note>& notes) {
+    std::string out = "# Silkward Studio reminders: time, title, text, payload (tab-separated)\n";
+    for (const auto& n : notes)
+        out += IniFile::format(n.when) + "\t" + escape(n.title) + "\t" + escape(n.text) + "\t" + escape(n.data) + "\n";
+    return out;
+}
+
+std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::string& text,
+                                                                     std::vector<std::string>& bad) {
+    std::vector<Note> notes;
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+
+        auto reject = [&](const std::string& why) { bad.push_back("line " + std::to_string(number) + ": " + why); };
+        const auto parts = split_tabs(line);
+        if (parts.size() != 4) {
+            reject("has " + std::to_string(parts.size()) + " fields, not 4");
+            continue;
+        }
+        Note n;
+        const char* first = parts[0].data();
+        const char* last = first + parts[0].size();
+        const auto [ptr, ec] = std::from_chars(first, last, n.when);
+        if (ec != std::errc() || ptr != last || !std::isfinite(n.when)) {
+            reject("the time \"" + parts[0].substr(0, 40) + "\" is not a number");
+            continue;
+        }
+        if (!unescape(parts[1], n.title) || !unescape(parts[2], n.text) || !unescape(parts[3], n.data)) {
+            reject("has a broken \\ escape");
+            continue;
+        }
+        notes.push_back(std::move(n));
+    }
+    return notes;
+}
+
+DesktopNotifications::DesktopNotifications(std::string data_dir, desktop::Outbox& out, DebugLog& log,
+                                           CallLog& calls)
+    : dir_(std::move(data_dir)), out_(out), log_(log), calls_(calls) {
+    load();
+}
+
+void DesktopNotifications::load() {
+    std::string text, why;
+    if (!desktop::read_whole(path(), text, &why)) {
+        if (why == "missing") return;
+        log_.line("notifications: cannot read " + path() + ": " + why);
+        move_aside();
+        return;
+    }
+    std::vector<std::string> bad;
+    notes_ = decode(text, bad);
+    if (bad.empty()) {
+        if (!notes_.empty())
+            log_.line("notifications: " + std::to_string(notes_.size()) + " reminder(s) waiting in " + path());
+        return;
+    }
+    for (size_t i = 0; i < bad.size() && i < 5; ++i)
+        log_.line("notifications: " + path() + " is damaged, " + bad[i]);
+    if (bad.size() > 5) log_.line("notifications: ... and " + std::to_string(bad.size() - 5) + " more bad line(s)");
+    move_aside();
+    log_.line("notifications: kept the " + std::to_string(notes_.size()) + " reminder(s) that could be read");
+    save();
+}
+
+// Keeps a file that could not be read, under a name no later damage overwrites.
+void DesktopNotifications::move_aside() {
+    std::error_code ec;
+    std::string aside = path() + ".bad";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path() + ".bad." + std::to_string(n);
+    std::filesystem::rename(path(), aside, ec);
+    if (ec) log_.line("notifications: cannot move the damaged file aside: " + ec.message());
+    else log_.line("notifications: the damaged file is kept as " + aside);
+}
+
+void DesktopNotifications::save() {
+    std::string why;
+    if (!desktop::write_atomically(path(), encode(notes_), &why))
+        log_.line("notifications: cannot save the reminders: " + why);
+}
+
+void DesktopNotifications::schedule(double when, const std::string& title, const std::string& text,
+                                    const std::string& data) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", when);
+    calls_.add(std::string("notify.schedule ") + buf + " " + title + " | " + text + " | " + data);
+    if (!std::isfinite(when)) {
+        log_.line("notifications: refused a reminder without a real time (" + std::string(buf) + ")");
+        return;
+    }
+    notes_.push_back({when, title, text, data});
+    save();
+    log_.line("notifications: \"" + title + "\" is due at " + desktop::local_stamp(when));
+}
+
+void DesktopNotifications::poll(double now) {
+    std::vector<Note> due;
+    for (auto it = notes_.begin(); it != notes_.end();) {
+        if (it->when <= now) {
+            due.push_back(std::move(*it));
+            it = notes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (due.empty()) return;
+    save();
+    std::stable_sort(due.begin(), due.end(), [](const Note& a, const Note& b) { return a.when < b.when; });
+    for (auto& n : due) {
+        log_.line("notifications: delivering \"" + n.title + "\": " + n.text);
+        AsyncEvent e;
+        e.kind = AsyncEvent::Kind::Notification;
+        e.fields = {{"type", "local"}, {"status", "1"}, {"data", n.data}};
+        out_.post(std::move(e));
+    }
+}
+
+}  // namespace sw

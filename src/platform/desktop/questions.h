@@ -1,0 +1,62 @@
+// The system's yes/no question on a desktop: a dialog drawn over the game in the
+// window, in the plain style of the system's own dialogs rather than the game's art.
+// It is answered with the pointer or the keys (Enter is yes, Escape no); while one is
+// open it takes the pointer and the keys, so the game underneath sees none of them,
+// but the game's frames go on. Questions asked while another is open stack up, the
+// newest on top, and each answer carries the id of its own question.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "../services.h"
+#include "outbox.h"
+#include "overlay_kit.h"
+
+namespace sw {
+
+class DesktopQuestions final : public Questions {
+public:
+    DesktopQuestions(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit);
+
+    int ask(const std::string& text) override;
+    // Answers an open question; false (and a log line) if no open question has that id.
+    bool answer(int id, bool yes);
+
+    struct Open {
+        int id;
+        std::string text;
+    };
+    // Oldest first; the last one is on top and takes the input.
+    const std::vector<Open>& open() const { return open_; }
+
+    // Where the parts of a dialog stand in a window of w x h pixels.
+    struct Layout {
+        SDL_Rect card, no, yes;
+        std::vector<std::string> lines;
+        int text_px, line_h, text_top, button_px, hint_px, hint_top, radius;
+    };
+    Layout layout(const std::string& text, int w, int h);
+
+    // The window side: drawing over the game, and input in window pixels (true = taken).
+    void draw(SDL_Renderer* r, int w, int h);
+    bool handle(const SDL_Event& e);
+
+private:
+    enum class Button { None, No, Yes };
+    Button button_at(int x, int y);
+    void draw_card(SDL_Renderer* r, const Layout& l, bool top);
+
+    desktop::Outbox& out_;
+    DebugLog& log_;
+    CallLog& calls_;
+    desktop::OverlayKit& kit_;
+    std::vector<Open> open_;
+    int next_id_ = 1;
+    int w_ = 0, h_ = 0;  // the window as last drawn; the pointer is hit-tested against it
+    Button pressed_ = Button::None, hover_ = Button::None;
+    int pressed_id_ = 0;
+};
+
+}  // namespace sw

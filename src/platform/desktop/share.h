@@ -1,0 +1,52 @@
+// Sharing on a desktop, where there is no share sheet: the text and link go on the
+// clipboard, ready to paste into a message, and the image is copied among the saved
+// designs in the pictures folder, where the player can pick it up. The media scanner
+// has nothing to index on a desktop; it notes where the new image is.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "../clock.h"
+#include "../services.h"
+#include "sdcard.h"
+
+namespace sw {
+
+// Puts text on the clipboard; false if there is none (no window).
+using Clipboard = std::function<bool(const std::string&)>;
+
+class DesktopShare final : public ShareSheet {
+public:
+    static constexpr const char* kDesignsFolder = "/sdcard/tallowfynch/SilkwardStudio";
+
+    DesktopShare(DesktopSdCard& card, Clock& clock, Clipboard clipboard, DebugLog& log, CallLog& calls);
+    void share(const std::string& text, const std::string& link, const std::string& image_path) override;
+    void share_text(const std::string& text) override;
+    // Where the last shared image was copied ("" if none was).
+    const std::string& last_copy() const { return last_copy_; }
+
+private:
+    void to_clipboard(const std::string& text);
+    std::string copy_image(const std::string& image);
+
+    DesktopSdCard& card_;
+    Clock& clock_;
+    Clipboard clipboard_;
+    DebugLog& log_;
+    CallLog& calls_;
+    std::string last_copy_;
+};
+
+class DesktopMediaScanner final : public MediaScanner {
+public:
+    DesktopMediaScanner(DesktopSdCard& card, DebugLog& log, CallLog& calls) : card_(card), log_(log), calls_(calls) {}
+    // `path` is below the card's root ("/tallowfynch/..."), or a full "/sdcard/..." path.
+    void scan(const std::string& path) override;
+
+private:
+    DesktopSdCard& card_;
+    DebugLog& log_;
+    CallLog& calls_;
+};
+
+}  // namespace sw

@@ -1,0 +1,111 @@
+// The finish screen: its timeline, saving and sharing the picture, reset, and
+// storing the design.
+#include "game/dressup/finish.h"
+#include "support/harness.h"
+
+namespace sw::test {
+namespace {
+
+Session& finish(GameFixture& g) {
+    Session& s = g.start();
+    reach_hub(s);
+    EXPECT_TRUE(tap_on(s, "obj_mbtn_confirm"));
+    EXPECT_TRUE(s.run_until_room("room_finish", 30));
+    return s;
+}
+
+TEST(Finish, SavedDesignsAreNamedFromTheDateWithoutLeadingZeros) {
+    EXPECT_EQ(design_file_name(make_local(2024, 3, 5, 7, 8, 9)), "/tallowfynch/SilkwardStudio/Design202435789.png");
+    EXPECT_EQ(design_file_name(make_local(2024, 1, 11, 7, 8, 9)), design_file_name(make_local(2024, 11, 1, 7, 8, 9)));
+}
+
+TEST(Finish, TheBackKeyWaitsForTheLevelAndNothingIsSaved) {
+    GameFixture g;
+    Session& s = finish(g);
+    s.state().outfit.chr_hijabA = 3;
+    s.back();
+    s.step(2);
+    EXPECT_EQ(s.engine().room_name(), "room_finish");
+    s.step(20);
+    s.back();
+    EXPECT_TRUE(s.run_until_room("room_dressup_main", 25));
+    EXPECT_FALSE(std::filesystem::exists(g.data() + "/gamedata.ini"));
+}
+
+TEST(Finish, AnEarlyConfirmTurnsTheLevelAroundAndStoresTheDesign) {
+    GameFixture g;
+    Session& s = finish(g);
+    s.state().outfit.chr_skin = 37.25;
+    s.step(10);
+    ASSERT_TRUE(tap_on(s, "obj_confirm_finish"));
+    s.step();
+    EXPECT_EQ(s.engine().first<obj_room_finish>()->effect, 50) << "it fell from 55 in the press frame";
+    EXPECT_EQ(s.engine().first<obj_fbtn_save>()->enable, 0) << "the tabs were never enabled";
+    ASSERT_TRUE(s.run_until_room("room_menu", 15));
+    EXPECT_EQ(g.saved("player", "skin"), 37.25);
+}
+
+TEST(Finish, SavingWritesThePictureWithoutButtonsAndSaysSo) {
+    GameFixture g(make_local(2026, 3, 5, 7, 8, 9));
+    Session& s = finish(g);
+    s.step(22);
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_save"));
+    s.step();
+    EXPECT_FALSE(find(s, "obj_fbtn_save")->visible) << "hidden for the picture";
+    s.step(2);
+    ASSERT_NE(find(s, "obj_pause_save"), nullptr);
+    const LocalTime t = local_time(s.scripted()->clock().now());
+    const std::string name = design_file_name(s.scripted()->clock().now());
+    EXPECT_EQ(t.minute, 8);
+    EXPECT_TRUE(std::filesystem::exists(g.pictures() + name)) << name;
+    EXPECT_TRUE(s.scripted()->calls().contains("media.scan " + name));
+    EXPECT_TRUE(find(s, "obj_fbtn_save")->visible);
+    ASSERT_TRUE(tap_on(s, "obj_pause_save_ok"));
+    s.step(2);
+    EXPECT_EQ(find(s, "obj_pause_save"), nullptr);
+    EXPECT_EQ(find(s, "obj_fbtn_save")->active(), true);
+}
+
+TEST(Finish, NoCardMeansTheFailedDialog) {
+    GameFixture g;
+    std::filesystem::remove_all(g.pictures());
+    Session& s = finish(g);
+    s.step(22);
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_save"));
+    s.step(3);
+    EXPECT_NE(find(s, "obj_pause_save_fail"), nullptr);
+    EXPECT_FALSE(s.scripted()->calls().contains("media.scan"));
+    s.back();
+    s.step(2);
+    EXPECT_EQ(find(s, "obj_pause_save_fail"), nullptr) << "the back key closes the dialog only";
+    EXPECT_EQ(s.engine().room_name(), "room_finish");
+}
+
+TEST(Finish, SharingHandsThePictureAndTheStoreLinkToTheShareSheet) {
+    GameFixture g;
+    Session& s = finish(g);
+    s.step(22);
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_share"));
+    s.step(3);
+    EXPECT_TRUE(std::filesystem::exists(g.data() + "/myhijab.png"));
+    EXPECT_TRUE(s.scripted()->calls().contains("share.share Let's play and be a hijab and abaya designer! | https://"));
+    EXPECT_TRUE(find(s, "obj_fbtn_share")->visible);
+}
+
+TEST(Finish, ResetPutsTheDefaultDesignInMemoryOnly) {
+    GameFixture g;
+    g.write_save("[player]\nhijabA=2\nhijabB=17\nbackdrop=3\n");
+    Session& s = finish(g);
+    s.step(22);
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_reset"));
+    s.step(2);
+    ASSERT_TRUE(tap_on(s, "obj_pause_reset_yes"));
+    s.step(2);
+    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
+    EXPECT_EQ(s.state().outfit.backdrop, 1);
+    EXPECT_EQ(s.engine().background(), s.engine().sprite("bg_backdrop_1")) << "shown at once";
+    EXPECT_EQ(g.saved("player", "hijabA"), 2) << "the file keeps the last stored design";
+}
+
+}  // namespace
+}  // namespace sw::test

@@ -1,0 +1,161 @@
+// Item rooms and the shop: appearing, scrolling, choosing, buying and refusing.
+#include "game/dressup/item_rooms.h"
+#include "support/harness.h"
+
+namespace sw::test {
+namespace {
+
+// Enters an item room straight from the hub's wheel.
+class ItemRoom : public ::testing::Test {
+protected:
+    Session& open(const char* category_button, const char* room, const std::string& save = "") {
+        g.write_save(save);
+        Session& s = g.start();
+        reach_hub(s);
+        EXPECT_TRUE(tap_on(s, category_button));
+        EXPECT_TRUE(s.run_until_room(room, 40));
+        return s;
+    }
+    par_item_buttons* button(const char* name) { return static_cast<par_item_buttons*>(find(*g.session, name)); }
+    void tap(par_item_buttons* b) { g.session->tap(b->x, b->y); }
+    GameFixture g;
+};
+
+TEST_F(ItemRoom, ButtonsTakeTapsOnlyOnceFullyShownAndTheChosenOneLeadsOnTenFramesLater) {
+    Session& s = open("obj_mbtn_hijab", "room_dressup_hijab");
+    par_item_buttons* free = button("obj_btn_hijabA2B1");
+    ASSERT_NE(free, nullptr);
+    s.step(10);
+    tap(free);
+    s.step(3);
+    EXPECT_EQ(free->disappear, 0) << "not enabled yet";
+    s.back();
+    s.step();
+    EXPECT_EQ(s.engine().room_name(), "room_dressup_hijab") << "no back key before the panel is in";
+    s.step(20);
+    EXPECT_EQ(free->enable, 1);
+    s.press(free->x, free->y);
+    s.step();
+    s.release();
+    s.step();
+    const long chosen = s.engine().frame_count();
+    EXPECT_EQ(s.state().pending.cur_hijabA, 1);
+    EXPECT_EQ(s.state().pending.cur_hijabB, 16);
+    EXPECT_EQ(s.state().pending.cur_hijabC, 0);
+    s.back();
+    ASSERT_TRUE(s.run_until_room("room_dressup_hijab_c", 20));
+    EXPECT_EQ(s.engine().frame_count() - chosen + 1, 10);
+}
+
+TEST_F(ItemRoom, TheRowScrollsOnlyLeftAndNoFurtherThanItsWidth) {
+    Session& s = open("obj_mbtn_abaya", "room_dressup_abaya");
+    s.step(30);
+    par_item_buttons* first = button("obj_btn_abayaA1B1");
+    par_item_buttons* last = button("obj_btn_abayaA3B9");
+    const double width = last->xstart - first->xstart;
+    s.press(200, 400);
+    for (int x = 220; x < 400; x += 20) {
+        s.move(x, 400);
+        s.step();
+    }
+    EXPECT_EQ(first->x, first->xstart) << "never right of its place";
+    for (int x = 380; x > -3000; x -= 60) {
+        s.move(x, 400);
+        s.step();
+    }
+    s.release();
+    s.step(40);
+    EXPECT_EQ(first->x, first->xstart - width);
+    EXPECT_EQ(last->x, first->xstart) << "the last button stands where the first stood";
+}
+
+TEST_F(ItemRoom, APricedItemOpensTheBuyDialogOnlyWhenAffordable) {
+    struct Case {
+        double coins;
+        const char* dialog;
+    };
+    for (const Case c : {Case{199, "obj_buy_failed"}, Case{200, "obj_buy"}}) {
+        GameFixture fresh;
+        fresh.write_save("[player]\ncoins=" + std::to_string(int(c.coins)) + "\n");
+        Session& s = fresh.start();
+        reach_hub(s);
+        tap_on(s, "obj_mbtn_hijab");
+        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        s.step(32);
+        Instance* locked = find(s, "obj_btn_hijabA1B3");
+        EXPECT_EQ(static_cast<par_item_buttons*>(locked)->price, 200);
+        const size_t sounds = s.engine().audio().log().size();
+        s.tap(locked->x, locked->y);
+        s.step(2);
+        EXPECT_NE(find(s, c.dialog), nullptr) << c.coins;
+        EXPECT_EQ(s.engine().audio().log().size(), sounds) << "a tap on a locked item is silent";
+        EXPECT_FALSE(locked->active());
+    }
+}
+
+TEST_F(ItemRoom, BuyingPaysSavesRestartsTheRoomAndTheItemIsThenFree) {
+    Session& s = open("obj_mbtn_hijab", "room_dressup_hijab", "[player]\ncoins=200\n");
+    s.step(32);
+    tap(button("obj_btn_hijabA1B3"));
+    s.step(2);
+    auto* dialog = static_cast<obj_buy*>(find(s, "obj_buy"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->item_price, 200);
+    EXPECT_EQ(dialog->item_section, "hijab");
+    EXPECT_EQ(dialog->item_key, "A1B3");
+    ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
+    s.step(2);
+    EXPECT_EQ(s.state().coin, 0);
+    EXPECT_EQ(g.saved("player", "coins"), 0);
+    EXPECT_EQ(g.saved("hijab", "A1B3"), 1);
+    EXPECT_EQ(s.engine().audio().plays("snd_buy"), 1);
+    EXPECT_EQ(find(s, "obj_buy"), nullptr) << "the room started afresh";
+    par_item_buttons* bought = button("obj_btn_hijabA1B3");
+    EXPECT_LT(bought->image_alpha, 0) << "fading in again";
+    s.step(2);
+    EXPECT_EQ(bought->price, 0) << "owned, so it draws free before it is seen";
+    s.step(30);
+    tap(bought);
+    EXPECT_TRUE(s.run_until_room("room_dressup_hijab_c", 15));
+    EXPECT_EQ(s.state().pending.cur_hijabC, 2);
+}
+
+TEST_F(ItemRoom, DecliningOrRefusalChangesNothing) {
+    Session& s = open("obj_mbtn_shoes", "room_dressup_shoes", "[player]\ncoins=500\n");
+    s.step(32);
+    tap(button("obj_btn_shoesA2"));
+    s.step(2);
+    ASSERT_TRUE(tap_on(s, "obj_buy_no"));
+    s.step(2);
+    EXPECT_EQ(find(s, "obj_buy"), nullptr);
+    EXPECT_EQ(s.state().coin, 500);
+    EXPECT_EQ(g.saved("shoes", "A2"), -12345);
+    EXPECT_TRUE(button("obj_btn_shoesA2")->active());
+    tap(button("obj_btn_shoesA3"));  // 1000: too dear
+    s.step(2);
+    const int confirms = s.engine().audio().plays("snd_confirm");
+    ASSERT_TRUE(tap_on(s, "obj_buy_ok"));
+    s.step(2);
+    EXPECT_EQ(s.engine().audio().plays("snd_confirm"), confirms + 1);
+    EXPECT_EQ(find(s, "obj_buy_failed"), nullptr);
+    EXPECT_EQ(s.state().coin, 500);
+}
+
+TEST_F(ItemRoom, LettingGoOverNoBagOrAFreeBackdropTakesEffectAtOnce) {
+    Session& s = open("obj_mbtn_bag", "room_dressup_bag", "[player]\nbagA=2\nbagB=4\n");
+    s.step(32);
+    par_item_buttons* none = button("obj_btn_bagA0");
+    s.press(none->x + 30, none->y);
+    s.move(none->x, none->y);
+    s.step(3);
+    s.release(none->x, none->y);
+    s.step(2);
+    EXPECT_EQ(s.state().outfit.chr_bagA, 0) << "a drag that ends on it still takes the bag off";
+    EXPECT_EQ(s.state().outfit.chr_bagB, 0);
+    EXPECT_EQ(s.engine().room_name(), "room_dressup_bag") << "but only a tap leaves";
+    s.back();
+    EXPECT_TRUE(s.run_until_room("room_dressup_main", 25));
+}
+
+}  // namespace
+}  // namespace sw::test

@@ -1,0 +1,355 @@
+// The desktop services that keep files: reminders in the data folder, the SD card in
+// the pictures folder, shared images and the analytics log. All on real files in a
+// temporary folder.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "desktop_support.h"
+#include "platform/desktop/analytics.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/notifications.h"
+#include "platform/desktop/sdcard.h"
+#include "platform/desktop/share.h"
+#include "support/harness.h"
+
+namespace sw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const double kNoon = make_local(2026, 6, 1, 12, 0, 0);
+
+// --- reminders -----------------------------------------------------------------------
+
+struct Reminders {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    Answers answers;
+    std::unique_ptr<DesktopNotifications> notes;
+    // Starts the game (again): the reminders are read from the data folder.
+    DesktopNotifications& start() {
+        notes.reset();
+        notes = std::make_unique<DesktopNotifications>(dir.path(), answers.outbox, log, calls);
+        return *notes;
+    }
+    std::string file() const { return dir.file(DesktopNotifications::kFile); }
+};
+
+TEST(DesktopNotifications, AReminderWaitsOnDiskAndIsDeliveredAtTheNextStartOnce) {
+    Reminders r;
+    const double tomorrow = add_day(kNoon) + 0.125;
+    r.start().schedule(tomorrow, "Silkward Studio", "Your daily gift\tis ready!\nCome back", "daily_reward");
+    EXPECT_TRUE(r.calls.contains("notify.schedule "));
+    r.notes->poll(kNoon);
+    EXPECT_TRUE(r.answers.events.empty()) << "not due yet";
+    ASSERT_TRUE(fs::exists(r.file()));
+
+    // The game closes; the next start, a day later, finds the reminder exactly as it was.
+    DesktopNotifications& again = r.start();
+    ASSERT_EQ(again.pending().size(), 1u);
+    EXPECT_EQ(again.pending()[0].when, tomorrow);
+    EXPECT_EQ(again.pending()[0].text, "Your daily gift\tis ready!\nCome back");
+    again.poll(tomorrow + 60);
+    ASSERT_EQ(r.answers.events.size(), 1u);
+    const AsyncEvent& e = r.answers.events[0];
+    EXPECT_EQ(e.kind, AsyncEvent::Kind::Notification);
+    EXPECT_EQ(e.field("type"), "local");
+    EXPECT_EQ(e.field("status"), "1");
+    EXPECT_EQ(e.field("data"), "daily_reward");
+
+    // Delivered is gone, from memory and from the file.
+    again.poll(tomorrow + 120);
+    EXPECT_EQ(r.answers.events.size(), 1u);
+    EXPECT_TRUE(r.start().pending().empty());
+}
+
+TEST(DesktopNotifications, WhileRunningOnlyWhatIsDueIsDeliveredInTimeOrder) {
+    Reminders r;
+    DesktopNotifications& n = r.start();
+    n.schedule(kNoon + 300, "b", "second", "later");
+    n.schedule(kNoon + 100, "a", "first", "sooner");
+    n.schedule(kNoon + 9000, "c", "third", "much_later");
+    n.poll(kNoon + 99);
+    EXPECT_TRUE(r.answers.events.empty());
+    n.poll(kNoon + 500);
+    ASSERT_EQ(r.answers.events.size(), 2u);
+    EXPECT_EQ(r.answers.events[0].field("data"), "sooner");
+    EXPECT_EQ(r.answers.events[1].field("data"), "later");
+    ASSERT_EQ(r.start().pending().size(), 1u) << "the file keeps only the one not yet due";
+    EXPECT_EQ(r.notes->pending()[0].data, "much_later");
+}
+
+TEST(DesktopNotifications, ADamagedFileKeepsItsGoodRemindersAndIsMovedAsideNotLost) {
+    const std::string good1 = DesktopNotifications::encode({{kNoon - 10, "Gift", "ready", "daily_reward"}});
+    const std::string good2 = DesktopNotifications::encode({{kNoon + 50, "Gift", "tomorrow", "later_one"}});
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"garbage", "this is not a reminder file at all\n", 0},
+        {"binary", std::string("\x00\x01\xff\xfe\t\t\t\n\x7f", 9), 0},
+        {"mixed", good1 + "12x\ta\tb\tc\n" + "1000\tonly two\n" + "1000\ta\tb\\q\tc\n" + "nan\ta\tb\tc\n" + good2, 2},
+        {"cut short", good1 + "1782900000.5\tGift\tread", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reminders r;
+        r.dir.write(DesktopNotifications::kFile, c.text);
+        DesktopNotifications& n = r.start();
+        EXPECT_EQ(n.pending().size(), c.kept);
+        EXPECT_NE(r.log.with("is damaged"), "") << "the player's log says what went wrong";
+        EXPECT_EQ(r.dir.read(std::string(DesktopNotifications::kFile) + ".bad"), c.text) << "the old file, kept whole";
+        EXPECT_NE(r.log.with(".bad"), "");
+        // The good ones live on in a clean file, and the next start reads it quietly.
+        r.log.lines.clear();
+        EXPECT_EQ(r.start().pending().size(), c.kept);
+        EXPECT_EQ(r.log.with("damaged"), "");
+        r.notes->poll(kNoon);
+        EXPECT_EQ(r.answers.events.size(), c.kept ? 1u : 0u) << "the good reminder that is due still arrives";
+    }
+}
+
+TEST(DesktopNotifications, ASecondDamagedFileDoesNotOverwriteTheFirst) {
+    Reminders r;
+    r.dir.write(DesktopNotifications::kFile, "first damage\n");
+    r.start();
+    r.dir.write(DesktopNotifications::kFile, "second damage\n");
+    r.start();
+    const std::string aside = std::string(DesktopNotifications::kFile) + ".bad";
+    EXPECT_EQ(r.dir.read(aside), "first damage\n");
+    EXPECT_EQ(r.dir.read(aside + ".2"), "second damage\n");
+}
+
+TEST(DesktopNotifications, AReminderWithoutARealTimeIsRefusedAndTheFileIsUntouched) {
+    Reminders r;
+    DesktopNotifications& n = r.start();
+    n.schedule(kNoon, "ok", "ok", "daily_reward");
+    const std::string before = r.dir.read(DesktopNotifications::kFile);
+    n.schedule(std::nan(""), "bad", "bad", "x");
+    n.schedule(INFINITY, "bad", "bad", "x");
+    EXPECT_EQ(n.pending().size(), 1u);
+    EXPECT_EQ(r.dir.read(DesktopNotifications::kFile), before);
+    EXPECT_NE(r.log.with("without a real time"), "");
+    EXPECT_EQ(r.calls.count("notify.schedule "), 3) << "every call is in the call log";
+}
+
+TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrames) {
+    TempDir dir;
+    dir.write("data/" + std::string(DesktopNotifications::kFile),
+              DesktopNotifications::encode({{1000.5, "Gift", "ready", "daily_reward"},
+                                            {4.0e9, "Far", "future", "not_yet"}}));
+    DesktopPlatform desktop(dir.file("data"), dir.file("pictures"));
+    std::vector<AsyncEvent> got;
+    desktop.frame();  // before the game has said where answers go: they wait
+    desktop.set_sink([&](AsyncEvent e) { got.push_back(std::move(e)); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].field("data"), "daily_reward");
+    desktop.frame();
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(desktop.platform().device->os(), OsType::Linux);
+    EXPECT_EQ(desktop.platform().device->display_width(), 1080) << "no window: a phone-sized display";
+    EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
+}
+
+// --- the SD card ---------------------------------------------------------------------
+
+TEST(DesktopSdCard, CardPathsMapIntoThePicturesFolderAndEverythingElseIsRefused) {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    const std::string root = dir.file("Pictures");
+    DesktopSdCard card(root, log, calls);
+    struct Case {
+        const char* path;
+        const char* local;  // below the pictures folder; nullptr = refused
+    };
+    const Case cases[] = {
+        {"/sdcard", ""},
+        {"/sdcard/tallowfynch/SilkwardStudio", "/tallowfynch/SilkwardStudio"},
+        {"/sdcard/tallowfynch/SilkwardStudio/Design202435789.png", "/tallowfynch/SilkwardStudio/Design202435789.png"},
+        {"/sdcard/a.b/c", "/a.b/c"},
+        {"/sdcardx/a", nullptr},
+        {"sdcard/a", nullptr},
+        {"/mnt/sdcard/a", nullptr},
+        {"/home/player/a", nullptr},
+        {"", nullptr},
+        {"/sdcard/..", nullptr},
+        {"/sdcard/../etc", nullptr},
+        {"/sdcard/a/../../b", nullptr},
+        {"/sdcard/a/b/..", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.lines.clear();
+        const std::string got = card.local_path(c.path);
+        if (c.local) {
+            EXPECT_EQ(got, root + c.local);
+            EXPECT_TRUE(log.lines.empty());
+        } else {
+            EXPECT_EQ(got, "");
+            EXPECT_NE(log.with(std::string("refused \"") + c.path + "\""), "");
+        }
+    }
+}
+
+TEST(DesktopSdCard, CreatingAFolderMakesItsParentsAndNothingOutsideTheCard) {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    DesktopSdCard card(dir.file("Pictures"), log, calls);  // not there yet, as on a fresh machine
+    const std::string designs = "/sdcard/tallowfynch/SilkwardStudio";
+    EXPECT_FALSE(card.exists(designs));
+    EXPECT_TRUE(card.create(designs));
+    EXPECT_TRUE(fs::is_directory(dir.file("Pictures/tallowfynch/SilkwardStudio")));
+    EXPECT_TRUE(card.exists(designs));
+    EXPECT_TRUE(card.create(designs)) << "creating what is there is fine";
+
+    EXPECT_FALSE(card.create("/sdcard/../escaped"));
+    EXPECT_FALSE(card.exists("/sdcard/../Pictures"));
+    EXPECT_FALSE(fs::exists(dir.file("escaped")));
+
+    // A file standing where the folder should be: the creation fails, and says so.
+    dir.write("Pictures/blocked", "a file");
+    EXPECT_FALSE(card.create("/sdcard/blocked/inner"));
+    EXPECT_NE(log.with("cannot create"), "");
+
+    const std::vector<std::string> expected = {
+        "sdcard.exists " + designs + " no",  "sdcard.create " + designs + " ok",
+        "sdcard.exists " + designs + " yes", "sdcard.create " + designs + " ok",
+        "sdcard.create /sdcard/../escaped failed", "sdcard.exists /sdcard/../Pictures no",
+        "sdcard.create /sdcard/blocked/inner failed"};
+    EXPECT_EQ(calls.lines(), expected);
+}
+
+TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHome) {
+    TempDir dir;
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::make_pair(std::string(name), v ? std::optional<std::string>(v) : std::nullopt);
+    };
+    const auto saved = {keep("XDG_PICTURES_DIR"), keep("XDG_CONFIG_HOME"), keep("HOME")};
+    setenv("HOME", dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+
+    EXPECT_EQ(DesktopPlatform::default_pictures_dir(), dir.file("Pictures"));
+    dir.write("config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(DesktopPlatform::default_pictures_dir(), dir.file("Bilder"));
+    setenv("XDG_PICTURES_DIR", "/srv/art", 1);
+    EXPECT_EQ(DesktopPlatform::default_pictures_dir(), "/srv/art");
+
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+}
+
+// --- sharing and the media scanner ---------------------------------------------------
+
+struct Sharing {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    FixedClock clock{make_local(2026, 6, 1, 10, 0, 0)};
+    std::vector<std::string> clipboard;
+    bool has_clipboard = true;
+    DesktopSdCard card{dir.file("Pictures"), log, calls};
+    DesktopShare share{card, clock,
+                       [this](const std::string& t) {
+                           if (has_clipboard) clipboard.push_back(t);
+                           return has_clipboard;
+                       },
+                       log, calls};
+    std::string designs() const { return dir.file("Pictures/tallowfynch/SilkwardStudio"); }
+};
+
+TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesigns) {
+    Sharing s;
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, '\x42');
+    s.dir.write("data/myhijab.png", png);
+    s.share.share("Let's play!", "https://example.com/game", s.dir.file("data/myhijab.png"));
+    ASSERT_EQ(s.clipboard.size(), 1u);
+    EXPECT_EQ(s.clipboard[0], "Let's play! https://example.com/game");
+    EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000.png");
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
+
+    // Shared again within the same second: a second file, the first one untouched.
+    s.dir.write("data/myhijab.png", "another picture");
+    s.share.share("Again", "https://example.com/game", s.dir.file("data/myhijab.png"));
+    EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"), "another picture");
+
+    s.share.share_text("Play this game, it's fun! https://example.com/s");
+    EXPECT_EQ(s.clipboard.back(), "Play this game, it's fun! https://example.com/s");
+    EXPECT_EQ(s.calls.count("share.share "), 2);
+    EXPECT_TRUE(s.calls.contains("share.text Play this game, it's fun! https://example.com/s"));
+}
+
+TEST(DesktopShare, AMissingImageOrNoClipboardIsLoggedAndNothingBreaks) {
+    Sharing s;
+    s.has_clipboard = false;
+    s.share.share("Text", "https://example.com", s.dir.file("data/none.png"));
+    EXPECT_EQ(s.share.last_copy(), "");
+    EXPECT_NE(s.log.with("is not there"), "");
+    EXPECT_NE(s.log.with("no clipboard"), "");
+    EXPECT_NE(s.log.with("Text https://example.com"), "") << "the text is still in the log for the player";
+    EXPECT_FALSE(fs::exists(s.designs()) && !fs::is_empty(s.designs()));
+}
+
+TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
+    Sharing s;
+    DesktopMediaScanner media(s.card, s.log, s.calls);
+    s.dir.write("Pictures/tallowfynch/SilkwardStudio/Design2026611000.png", "png");
+    media.scan("/tallowfynch/SilkwardStudio/Design2026611000.png");
+    EXPECT_NE(s.log.with("new image " + s.designs() + "/Design2026611000.png"), "");
+    EXPECT_TRUE(s.calls.contains("media.scan /tallowfynch/SilkwardStudio/Design2026611000.png"));
+    media.scan("/../../etc/passwd");
+    EXPECT_NE(s.log.with("media: refused \"/../../etc/passwd\""), "");
+}
+
+// --- analytics -----------------------------------------------------------------------
+
+TEST(DesktopAnalytics, ReportsAreAppendedToALocalLogWithTheirTime) {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    FixedClock clock(make_local(2026, 6, 1, 10, 0, 0));
+    {
+        DesktopAnalytics a(dir.file("data"), clock, log, calls);
+        a.init("UA-00000000-1", 0);
+        a.screen_view("GameStart");
+    }
+    clock.set(make_local(2026, 6, 2, 9, 5, 7));
+    DesktopAnalytics next_run(dir.file("data"), clock, log, calls);
+    next_run.screen_view("Game\nStart forged 1");
+    EXPECT_EQ(dir.read("data/analytics.log"),
+              "2026-06-01 10:00:00 init UA-00000000-1 0\n"
+              "2026-06-01 10:00:00 screen_view GameStart\n"
+              "2026-06-02 09:05:07 screen_view Game Start forged 1\n");
+    EXPECT_TRUE(calls.contains("analytics.init UA-00000000-1 0"));
+    EXPECT_EQ(calls.count("analytics.screen_view "), 2);
+}
+
+TEST(DesktopAnalytics, AnUnwritableDataFolderIsReportedOnceAndTheGameGoesOn) {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    FixedClock clock(kNoon);
+    dir.write("data", "a file where the data folder should be");
+    DesktopAnalytics a(dir.file("data"), clock, log, calls);
+    a.screen_view("GameStart");
+    a.screen_view("GameStart");
+    int complaints = 0;
+    for (const auto& l : log.lines) complaints += l.rfind("analytics: cannot", 0) == 0;
+    EXPECT_EQ(complaints, 1);
+    EXPECT_EQ(calls.count("analytics.screen_view GameStart"), 2);
+}
+
+}  // namespace
+}  // namespace sw::test
