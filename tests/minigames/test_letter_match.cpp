@@ -18,8 +18,9 @@ protected:
         return s;
     }
     Session& s() { return *g.session; }
-    // A press on the card now (the release follows on the next frame).
+    // A press on the card in the next frame, after the last tap's release.
     void tap(par_card* c) {
+        if (s().engine().pointer().down) s().step();
         s().tap(c->x, c->y);
         s().step();
     }
@@ -29,10 +30,10 @@ protected:
             if (o != c && o->matches(*c)) return o;
         return nullptr;
     }
-    // A card of another type than `c` that is still face down.
+    // A card of another type than `c` lying face down, not turning.
     par_card* stranger(par_card* c) {
         for (par_card* o : cards(s()))
-            if (!o->matches(*c) && o->open == 0) return o;
+            if (!o->matches(*c) && o->open == 0 && !o->face_shown && o->image_xscale == 1) return o;
         return nullptr;
     }
     // Steps until the attempt under way has been judged; the frames it took.
@@ -165,12 +166,13 @@ TEST_F(LetterMatch, ACardCaughtTurningBackTurnsStraightUpAgain) {
     tap(b);
     resolve();
     ASSERT_EQ(plays("snd_wrong"), 1);
-    tap(b);  // at once, while it narrows with its face still shown
+    s.step(5);
+    tap(b);  // while it narrows with its face still shown
     EXPECT_EQ(b->open, 1);
     EXPECT_EQ(s.state().selected_card1, b->id());
     EXPECT_TRUE(b->face_shown);
     const double narrowest = b->image_xscale;
-    EXPECT_LT(narrowest, 1);
+    EXPECT_NEAR(narrowest, 0.75, kEpsilon) << "widening again from where it stood";
     for (int f = 0; f < 10; ++f) {
         s.step();
         EXPECT_TRUE(b->face_shown) << "it reverses without showing its back";

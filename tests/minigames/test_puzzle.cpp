@@ -82,8 +82,9 @@ protected:
             if (t->x == cell_x(cell) && t->y == cell_y(cell)) return t;
         return nullptr;
     }
-    // A press in the middle of the tile now; the release follows on the next frame.
+    // A press in the middle of the tile in the next frame, after the last tap's release.
     void tap(par_puzzle_moveable* t) {
+        if (s().engine().pointer().down) s().step();
         s().tap(t->x + 66, t->y + 66);
         s().step();
     }
