@@ -31,11 +31,11 @@ void obj_room_game_puzzle::set_up() {
     for (int draw = 0; draw < 99; ++draw) {
         int next = blank;
         switch (engine().random().range(0, 4)) {
-            case 0: if (blank > 3) next = blank - 3; break;                    // the tile above comes down
-            case 1: if (blank < 7) next = blank + 3; break;                    // the tile below goes up
-            case 2: if ((blank - 1) % 3 != 0) next = blank - 1; break;         // the tile on the left
-            case 3: if (blank % 3 != 0) next = blank + 1; break;               // the tile on the right
-            default: break;                                                    // the blank stays
+            case 0: if (blank > 3) next = blank - 3; break;             // up: the tile above comes down
+            case 1: if (blank < 7) next = blank + 3; break;             // down: the tile below goes up
+            case 2: if ((blank - 1) % 3 != 0) next = blank - 1; break;  // left
+            case 3: if (blank % 3 != 0) next = blank + 1; break;        // right
+            default: break;                                             // the fifth value moves nothing
         }
         std::swap(board[size_t(blank)], board[size_t(next)]);
         blank = next;
