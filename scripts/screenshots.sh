@@ -6,6 +6,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs/screens docs/character
 build/silkward --headless --data "$data/walk" --pictures "$data/pictures" --script scripts/frontend_walk.txt
+build/silkward --headless --data "$data/dressup" --pictures "$data/pictures" --clock "2026-12-23 10:00:00" --script scripts/dressup_walk.txt
 build/silkward --data "$data/default" --views docs/character/default --contact-sheet docs/character/contact_sheet.png
 mkdir -p "$data/dressed"
 cat > "$data/dressed/gamedata.ini" <<'INI'

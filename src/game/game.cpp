@@ -6,7 +6,8 @@ namespace sw {
 
 Game::Game(Engine& engine, Platform& platform) : engine_(engine), platform_(platform) {
     engine_.user = this;
-    const FontId f = engine_.renderer().load_font(settings::kFontPath, 24);
+    // 21 px lets the longest dialog line ("File is saved successfully on SDCard.") fit the screen.
+    const FontId f = engine_.renderer().load_font(settings::kFontPath, 21);
     font_text_ = Font{Font::Kind::TrueType, f, kNoSprite, ' ', 0};
     register_rooms(engine_);
 }

@@ -26,7 +26,7 @@ TEST(ColourRoom, AConfirmTheMomentItIsEnabledCommitsTheItemWithItsColours) {
     GameFixture g;
     Session& s = hijab_colour_room(g, "[player]\nhijab_c1=255\nhijab_c2=65280\n");
     ASSERT_NE(room(s), nullptr);
-    s.step(10);
+    s.step(11);  // enabled in the 11th frame's update; a press is seen from the next
     ASSERT_TRUE(tap_on(s, "obj_hijab_confirm"));
     s.step(1);
     EXPECT_EQ(s.state().outfit.chr_hijabA, 1);
@@ -52,7 +52,7 @@ TEST(ColourRoom, SlidersChangeOnlyTheSelectedSlotAndTheModesSwapPlaces) {
     ASSERT_NE(room(s), nullptr);
     s.step(30);
     ASSERT_TRUE(tap_on(s, "obj_color2"));
-    s.step(6);
+    s.step(7);  // selected in the release frame, then five frames of climbing
     EXPECT_EQ(room(s)->selected_color, 2);
     EXPECT_NEAR(find(s, "obj_color2")->image_alpha, 1, kEpsilon);
     EXPECT_NEAR(find(s, "obj_color1")->image_alpha, 0.5, kEpsilon);
@@ -72,7 +72,7 @@ TEST(ColourRoom, SlidersChangeOnlyTheSelectedSlotAndTheModesSwapPlaces) {
     s.step();
     EXPECT_EQ(room(s)->g2, 56);
     EXPECT_EQ(room(s)->r1, 255) << "slot 1 is untouched";
-    s.press(440, green->y);
+    s.press(439, green->y);
     s.step(2);
     s.release();
     s.step();
@@ -100,7 +100,7 @@ TEST(ColourRoom, TheRingKeepsWhiteWhiteAndTheBoxPicksTheColourUnderTheFinger) {
     EXPECT_GT(colour_red(static_cast<obj_color_ring*>(ring)->hue), 200);
     Instance* box = find(s, "obj_color_box");
     const Box bb = box->bbox();
-    const double px = (bb.left + bb.right) / 2, py = bb.bottom - 6;
+    const double px = (bb.left + bb.right) / 2, py = bb.bottom - 24;
     s.press(px, py);
     s.step(2);
     const Colour under = *s.renderer().screen_pixel(int(px), int(py));

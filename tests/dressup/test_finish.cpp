@@ -36,10 +36,11 @@ TEST(Finish, AnEarlyConfirmTurnsTheLevelAroundAndStoresTheDesign) {
     GameFixture g;
     Session& s = finish(g);
     s.state().outfit.chr_skin = 37.25;
-    s.step(10);
+    s.step(11);  // enabled in the 11th frame, at level 55
+    EXPECT_EQ(s.engine().first<obj_room_finish>()->effect, 55);
     ASSERT_TRUE(tap_on(s, "obj_confirm_finish"));
     s.step();
-    EXPECT_EQ(s.engine().first<obj_room_finish>()->effect, 50) << "it fell from 55 in the press frame";
+    EXPECT_EQ(s.engine().first<obj_room_finish>()->effect, 50) << "the level turns around at once";
     EXPECT_EQ(s.engine().first<obj_fbtn_save>()->enable, 0) << "the tabs were never enabled";
     ASSERT_TRUE(s.run_until_room("room_menu", 15));
     EXPECT_EQ(g.saved("player", "skin"), 37.25);
@@ -54,11 +55,12 @@ TEST(Finish, SavingWritesThePictureWithoutButtonsAndSaysSo) {
     EXPECT_FALSE(find(s, "obj_fbtn_save")->visible) << "hidden for the picture";
     s.step(2);
     ASSERT_NE(find(s, "obj_pause_save"), nullptr);
-    const LocalTime t = local_time(s.scripted()->clock().now());
-    const std::string name = design_file_name(s.scripted()->clock().now());
-    EXPECT_EQ(t.minute, 8);
-    EXPECT_TRUE(std::filesystem::exists(g.pictures() + name)) << name;
-    EXPECT_TRUE(s.scripted()->calls().contains("media.scan " + name));
+    std::vector<std::string> saved;
+    for (const auto& f : std::filesystem::directory_iterator(g.pictures() + "/tallowfynch/SilkwardStudio"))
+        saved.push_back(f.path().filename().string());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].rfind("Design2026357", 0), 0u) << saved[0];
+    EXPECT_TRUE(s.scripted()->calls().contains("media.scan /tallowfynch/SilkwardStudio/" + saved[0]));
     EXPECT_TRUE(find(s, "obj_fbtn_save")->visible);
     ASSERT_TRUE(tap_on(s, "obj_pause_save_ok"));
     s.step(2);

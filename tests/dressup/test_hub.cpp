@@ -24,10 +24,11 @@ TEST_F(Hub, AReleaseThatMovedOrCameLateIsNoTapAndOnlyScrolls) {
     s().step();
     s().move(hijab->x, y0 + 6);
     s().step();
+    EXPECT_NEAR(hijab->y, y0 + 6, 1e-9) << "the wheel follows the finger";
     s().release(hijab->x, y0 + 6);
     s().step(3);
     EXPECT_EQ(s().engine().room_name(), "room_dressup_main");
-    EXPECT_NEAR(hijab->y, y0 + 6, 1e-9) << "the wheel followed the finger";
+    EXPECT_EQ(hijab->disappear, 0);
     s().step(30);
     const double y1 = hijab->y;
     s().press(hijab->x, y1);

@@ -8,6 +8,7 @@
 #include "../../engine/colour.h"
 #include "../../engine/engine.h"
 #include "../game.h"
+#include "confirm_button.h"
 
 namespace sw {
 
@@ -371,17 +372,8 @@ void par_colour_confirm::on_create() {
 }
 
 void par_colour_confirm::on_step() {
-    if (near(disappear, 0)) {
-        if (near(image_xscale, 1)) enable = 1;
-        image_alpha = std::min(image_alpha + 0.1, 1.0);
-        image_xscale = std::min(image_xscale + 0.1, 1.0);
-        image_yscale = std::min(image_yscale + 0.1, 1.0);
-        return;
-    }
-    image_alpha -= 0.1;
-    const double grow = near(confirm, 1) ? 0.2 : -0.2;
-    image_xscale += grow;
-    image_yscale += grow;
+    if (near(disappear, 0)) confirm_appear(*this, enable);
+    else confirm_leave(*this, near(confirm, 1));
 }
 
 void par_colour_confirm::on_pressed() {

@@ -7,6 +7,7 @@
 #include "../../platform/clock.h"
 #include "../character/compositor.h"
 #include "../game.h"
+#include "confirm_button.h"
 #include "../state/control.h"
 #include "silkward/settings.h"
 
@@ -193,17 +194,8 @@ void obj_confirm_finish::on_create() {
 }
 
 void obj_confirm_finish::on_step() {
-    if (near(disappear, 0)) {
-        if (near(image_xscale, 1)) enable = 1;
-        image_alpha = std::min(image_alpha + 0.1, 1.0);
-        image_xscale = std::min(image_xscale + 0.1, 1.0);
-        image_yscale = std::min(image_yscale + 0.1, 1.0);
-        return;
-    }
-    image_alpha -= 0.1;
-    const double grow = near(confirm, 1) ? 0.2 : -0.2;
-    image_xscale += grow;
-    image_yscale += grow;
+    if (near(disappear, 0)) confirm_appear(*this, enable);
+    else confirm_leave(*this, near(confirm, 1));
 }
 
 void obj_confirm_finish::on_pressed() {

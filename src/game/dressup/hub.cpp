@@ -7,6 +7,7 @@
 #include "../character/compositor.h"
 #include "../game.h"
 #include "../state/control.h"
+#include "confirm_button.h"
 
 namespace sw {
 
@@ -152,21 +153,11 @@ void obj_mbtn_confirm::on_create() {
 
 void obj_mbtn_confirm::on_step() {
     if (near(disappear, 0)) {
-        if (near(image_xscale, 1)) enable = 1;
-        image_alpha = std::min(image_alpha + 0.1, 1.0);
-        image_xscale = std::min(image_xscale + 0.1, 1.0);
-        image_yscale = std::min(image_yscale + 0.1, 1.0);
+        confirm_appear(*this, enable);
         return;
     }
-    image_alpha -= 0.05;
-    if (near(confirm, 1)) {
-        image_xscale += 0.1;
-        image_yscale += 0.1;
-        if (image_alpha <= kEpsilon) engine().goto_room("room_finish");
-    } else {
-        image_xscale -= 0.2;
-        image_yscale -= 0.2;
-    }
+    confirm_leave(*this, near(confirm, 1), 0.05, 0.1, 0.2);
+    if (near(confirm, 1) && image_alpha <= kEpsilon) engine().goto_room("room_finish");
 }
 
 void obj_mbtn_confirm::on_released() {

@@ -323,10 +323,13 @@ void par_item_buttons::on_released() {
         record();
         choose();
     } else if (price <= s.coin) {
+        // The key is read before the dialog freezes the room and its controller.
+        par_item_room* room = controller_of(*this);
+        const std::string key = room ? room->table.key(item->row, item->col) : "";
         auto* dialog = engine().create<obj_buy>(0, 0);
         dialog->item_price = price;
         dialog->item_section = room_row(item->category).section;
-        dialog->item_key = controller_of(*this) ? controller_of(*this)->table.key(item->row, item->col) : "";
+        dialog->item_key = key;
     } else {
         engine().create<obj_buy_failed>(0, 0);
     }

@@ -5,6 +5,7 @@
 
 #include "../../engine/engine.h"
 #include "../game.h"
+#include "confirm_button.h"
 
 namespace sw {
 
@@ -82,17 +83,9 @@ void obj_skin_confirm::on_create() {
 }
 
 void obj_skin_confirm::on_step() {
-    if (near(disappear, 0)) {
-        if (near(image_xscale, 1) && engine().exists(obj_select_skin::static_type())) enable = 1;
-        image_alpha = std::min(image_alpha + 0.1, 1.0);
-        image_xscale = std::min(image_xscale + 0.1, 1.0);
-        image_yscale = std::min(image_yscale + 0.1, 1.0);
-        return;
-    }
-    image_alpha -= 0.1;
-    const double grow = near(confirm, 1) ? 0.2 : -0.2;
-    image_xscale += grow;
-    image_yscale += grow;
+    // Enabled only once the slider is there to set the tone.
+    if (near(disappear, 0)) confirm_appear(*this, enable, engine().exists(obj_select_skin::static_type()));
+    else confirm_leave(*this, near(confirm, 1));
 }
 
 void obj_skin_confirm::on_pressed() {
