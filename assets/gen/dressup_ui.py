@@ -43,10 +43,10 @@ NAVY = '#143F66'
 
 
 def load_character():
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         'silkward_character_layers_ui', os.path.join(HERE, 'character.py'))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 
