@@ -775,7 +775,8 @@ def select_skin():
           % (rrect_d(4, 4, w - 8, h - 8, r - 4), SKIN_LINE))
     d.add('<path d="%s" fill="none" stroke="%s" stroke-opacity=".4" stroke-width="1"/>'
           % (rrect_d(0.5, 0.5, w - 1, h - 1, r - 0.5), NAVY))
-    return [d], {'origin': (0, 20), 'bbox': (0, 0, w, h)}
+    # The box reaches one pixel past the bar so that a finger at x 440 sets tone 0.
+    return [d], {'origin': (0, 20), 'bbox': (0, 0, w + 1, h)}
 
 
 def finish_tab(name, pal_name, text, icon):

@@ -26,7 +26,6 @@ void add_particles(std::vector<Placement>& v) {
 }  // namespace
 
 void register_rooms(Engine& engine) {
-
     RoomDef start{"room_start", "bg_start", kBlack,
                   {at<obj_logo>(240, 400), at<obj_ads>(0, 0), at<obj_analytics>(0, 0)}};
     add_particles(start.instances);

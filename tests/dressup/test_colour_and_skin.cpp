@@ -138,6 +138,15 @@ TEST(SkinRoom, TheSliderSetsFractionalTonesAndTheConfirmStoresThem) {
     s.step();
     EXPECT_EQ(s.engine().first<obj_room_dressup_skin>()->skin, 99.75);
     EXPECT_EQ(s.state().outfit.chr_skin, 0) << "nothing is stored before the confirm";
+    s.press(440, 400);
+    s.step(2);
+    s.release();
+    s.step();
+    EXPECT_EQ(s.engine().first<obj_room_dressup_skin>()->skin, 0) << "the right end is the lightest tone";
+    s.press(41, 400);
+    s.step(2);
+    s.release();
+    s.step();
     ASSERT_TRUE(tap_on(s, "obj_skin_confirm"));
     s.step();
     EXPECT_EQ(s.state().outfit.chr_skin, 99.75);
