@@ -62,6 +62,22 @@ TEST_F(DrawingTest, ScaledDrawsCoverTheScaledBoxAndStretchFillsTheRectangle) {
     EXPECT_EQ(at(238, 500), kBlack);
 }
 
+TEST_F(DrawingTest, HalfSizeDrawsAverageTwoByTwoBlocksOfTheCanvasGrid) {
+    // One white pixel at an odd place on the canvas lands in the block that holds it,
+    // whatever the crop, so the layers of a half-size figure stay aligned.
+    std::vector<std::uint32_t> px(100, 0);
+    px[size_t(5 * 10 + 3)] = 0xFFFFFFFF;
+    const SpriteId dot = f.renderer.add_sprite(f.assets, "spr_dot", 10, 10, {px});
+    blank();
+    d().sprite_ext(dot, 0, 100, 100, 0.5, 0.5, 0, kWhite, 1);
+    EXPECT_NEAR(colour_red(at(101, 102)), 64, 1) << "a quarter of the block is white";
+    EXPECT_EQ(at(102, 102), kBlack);
+    EXPECT_EQ(at(101, 101), kBlack);
+    d().sprite_ext(dot, 0, 200, 200, 0.5, 0.5, 0, kPanelBlue, 1);
+    EXPECT_NEAR(colour_blue(at(201, 202)), 205 / 4, 1) << "tinted before it is halved";
+    EXPECT_NEAR(colour_red(at(201, 202)), 55 / 4, 1);
+}
+
 TEST_F(DrawingTest, OffscreenCaptureOverBlackIsOpaqueAndSavesAsPng) {
     TempDir dir;
     blank();

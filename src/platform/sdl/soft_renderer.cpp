@@ -282,13 +282,15 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
     }
 }
 
-const FrameView& SoftRenderer::tinted(SpriteId s, int frame, const FrameView& f, Colour tint) {
-    const TintKey key{s, frame, tint};
-    auto it = tint_cache_.find(key);
-    if (it != tint_cache_.end()) {
-        tint_lru_.splice(tint_lru_.begin(), tint_lru_, it->second.second);
-        return it->second.first->view;
-    }
+const FrameView* SoftRenderer::cached(SpriteId s, int frame, Colour tint, bool half) {
+    auto it = tint_cache_.find(TintKey{s, frame, tint, half});
+    if (it == tint_cache_.end()) return nullptr;
+    tint_lru_.splice(tint_lru_.begin(), tint_lru_, it->second.second);
+    return &it->second.first->view;
+}
+
+const FrameView& SoftRenderer::remember_variant(SpriteId s, int frame, Colour tint, bool half,
+                                                std::unique_ptr<OwnedFrame> of) {
     constexpr size_t kBudget = 96u << 20;
     while (tint_bytes_ > kBudget && !tint_lru_.empty()) {
         auto old = tint_cache_.find(tint_lru_.back());
@@ -296,16 +298,70 @@ const FrameView& SoftRenderer::tinted(SpriteId s, int frame, const FrameView& f,
         tint_cache_.erase(old);
         tint_lru_.pop_back();
     }
+    const TintKey key{s, frame, tint, half};
+    tint_bytes_ += of->pixels.px.size() * 4;
+    tint_lru_.push_front(key);
+    auto [pos, ok] = tint_cache_.emplace(key, std::make_pair(std::move(of), tint_lru_.begin()));
+    return pos->second.first->view;
+}
+
+const FrameView& SoftRenderer::tinted(SpriteId s, int frame, const FrameView& f, Colour tint) {
+    if (const FrameView* hit = cached(s, frame, tint, false)) return *hit;
     auto of = std::make_unique<OwnedFrame>();
     of->pixels = Pixmap(f.w, f.h);
     const Modulate m = make_modulate(tint, 1);
     for (size_t i = 0; i < of->pixels.px.size(); ++i) of->pixels.px[i] = modulate(f.px[i], m);
     of->spans.assign(f.spans, f.spans + size_t(f.h) * 2);
     of->view = FrameView{f.ox, f.oy, f.w, f.h, of->pixels.px.data(), of->spans.data(), f.opaque};
-    tint_bytes_ += of->pixels.px.size() * 4;
-    tint_lru_.push_front(key);
-    auto [pos, ok] = tint_cache_.emplace(key, std::make_pair(std::move(of), tint_lru_.begin()));
-    return pos->second.first->view;
+    return remember_variant(s, frame, tint, false, std::move(of));
+}
+
+const FrameView& SoftRenderer::halved(SpriteId s, int frame, const FrameView& full, Colour tint) {
+    if (const FrameView* hit = cached(s, frame, tint, true)) return *hit;
+    const FrameView& f = (tint & 0xFFFFFF) == kWhite ? full : tinted(s, frame, full, tint);
+    // Blocks sit on the canvas's even grid, so every layer of a figure halves alike.
+    const int x0 = f.ox & ~1, y0 = f.oy & ~1;
+    const int w = (f.ox + f.w - x0 + 1) / 2, h = (f.oy + f.h - y0 + 1) / 2;
+    auto of = std::make_unique<OwnedFrame>();
+    of->pixels = Pixmap(w, h);
+    auto at = [&](int cx, int cy) -> std::uint32_t {
+        const int x = cx - f.ox, y = cy - f.oy;
+        return x < 0 || y < 0 || x >= f.w || y >= f.h ? 0 : f.px[size_t(y) * size_t(f.w) + size_t(x)];
+    };
+    bool opaque = true;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int cx = x0 + 2 * i, cy = y0 + 2 * j;
+            const std::uint32_t p[4] = {at(cx, cy), at(cx + 1, cy), at(cx, cy + 1), at(cx + 1, cy + 1)};
+            std::uint32_t out = 0;
+            for (int sh = 0; sh < 32; sh += 8) {
+                const std::uint32_t sum = ((p[0] >> sh) & 255) + ((p[1] >> sh) & 255) + ((p[2] >> sh) & 255) +
+                                          ((p[3] >> sh) & 255);
+                out |= ((sum + 2) / 4) << sh;
+            }
+            of->pixels.px[size_t(j * w + i)] = out;
+            opaque = opaque && (out >> 24) == 255;
+        }
+    for (int j = 0; j < h; ++j) {
+        int first = w, last = 0;
+        for (int i = 0; i < w; ++i)
+            if (of->pixels.px[size_t(j * w + i)]) {
+                first = std::min(first, i);
+                last = i + 1;
+            }
+        if (last == 0) first = 0;
+        of->spans.push_back(std::uint16_t(first));
+        of->spans.push_back(std::uint16_t(last));
+    }
+    // The view's offset is in half-size pixels from the canvas origin.
+    of->view = FrameView{x0 / 2, y0 / 2, w, h, of->pixels.px.data(), of->spans.data(), opaque && w > 0};
+    return remember_variant(s, frame, tint, true, std::move(of));
+}
+
+void SoftRenderer::draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x,
+                             double origin_y, Colour tint, const Modulate& m) {
+    const FrameView& h = halved(s, frame, f, tint);
+    blit(h, int(std::lround(x - origin_x / 2 + h.ox)), int(std::lround(y - origin_y / 2 + h.oy)), m);
 }
 
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
@@ -313,8 +369,12 @@ void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     if (!f || f->w == 0) return;
     Modulate m = make_modulate(kWhite, d.alpha);
     if (m.a == 0) return;
-    if ((d.tint & 0xFFFFFF) != kWhite) f = &tinted(d.sprite, d.frame, *f, d.tint & 0xFFFFFF);
     const SpriteMeta& o = meta_[size_t(d.sprite)];
+    if (d.angle == 0 && d.xscale == 0.5 && d.yscale == 0.5) {
+        draw_half(d.sprite, d.frame, *f, d.x, d.y, o.origin_x, o.origin_y, d.tint & 0xFFFFFF, m);
+        return;
+    }
+    if ((d.tint & 0xFFFFFF) != kWhite) f = &tinted(d.sprite, d.frame, *f, d.tint & 0xFFFFFF);
     if (d.angle == 0 && d.xscale == 1 && d.yscale == 1) {
         blit(*f, int(std::lround(d.x - o.origin_x + f->ox)), int(std::lround(d.y - o.origin_y + f->oy)), m);
         return;
@@ -333,6 +393,10 @@ void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y
     if (m.a == 0) return;
     if (xs == 1 && ys == 1) {
         blit(*f, int(std::lround(x + f->ox)), int(std::lround(y + f->oy)), m);
+        return;
+    }
+    if (xs == 0.5 && ys == 0.5) {
+        draw_half(sprite, frame, *f, x, y, 0, 0, tint & 0xFFFFFF, make_modulate(kWhite, alpha));
         return;
     }
     transformed(*f, x, y, 0, 0, xs, ys, 0, m);

@@ -72,6 +72,14 @@ private:
     // A frame with a tint multiplied in, kept for the frames that follow: the
     // character's garments are drawn with the same tints frame after frame.
     const FrameView& tinted(SpriteId s, int frame, const FrameView& f, Colour tint);
+    // The same at half size, averaged over 2 x 2 blocks of the sprite's canvas (the
+    // main menu's preview draws the whole figure this way every frame).
+    const FrameView& halved(SpriteId s, int frame, const FrameView& f, Colour tint);
+    const FrameView& remember_variant(SpriteId s, int frame, Colour tint, bool half, std::unique_ptr<OwnedFrame> of);
+    const FrameView* cached(SpriteId s, int frame, Colour tint, bool half);
+    // Draws a frame at exactly half scale, unrotated, from the cache.
+    void draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x, double origin_y,
+                   Colour tint, const Modulate& m);
 
     std::vector<Pixmap> surfaces_;  // 0 is the screen
     std::vector<bool> surface_used_;
@@ -96,8 +104,12 @@ private:
         SpriteId sprite;
         int frame;
         Colour tint;
+        bool half;
         bool operator<(const TintKey& o) const {
-            return sprite != o.sprite ? sprite < o.sprite : frame != o.frame ? frame < o.frame : tint < o.tint;
+            if (sprite != o.sprite) return sprite < o.sprite;
+            if (frame != o.frame) return frame < o.frame;
+            if (tint != o.tint) return tint < o.tint;
+            return half < o.half;
         }
     };
     std::map<TintKey, std::pair<std::unique_ptr<OwnedFrame>, std::list<TintKey>::iterator>> tint_cache_;
