@@ -11,12 +11,8 @@ using desktop::Align;
 using desktop::inside;
 using desktop::Rgba;
 
-namespace {
-
-double scale_of(int w, int h) { return std::max(0.5, std::min(w / 480.0, h / 800.0)); }
-int px(double v) { return int(std::lround(v)); }
-
-}  // namespace
+using desktop::px;
+using desktop::scale_of;
 
 DesktopAds::DesktopAds(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit)
     : out_(out), log_(log), calls_(calls), kit_(kit) {

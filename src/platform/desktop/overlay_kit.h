@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -58,5 +60,9 @@ private:
 };
 
 inline bool inside(const SDL_Rect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+
+// How much larger than the game's 480 x 800 the window is; overlays grow with it.
+inline double scale_of(int w, int h) { return std::max(0.5, std::min(w / 480.0, h / 800.0)); }
+inline int px(double v) { return int(std::lround(v)); }
 
 }  // namespace sw::desktop
