@@ -18,7 +18,6 @@ black alpha ramps that the game stacks and tints.
 """
 
 import colorsys
-import importlib.util
 import math
 import os
 import sys
@@ -43,11 +42,12 @@ NAVY = '#143F66'
 
 
 def load_character():
-    found = importlib.util.spec_from_file_location(
-        'silkward_character_layers_ui', os.path.join(HERE, 'character.py'))
-    mod = importlib.util.module_from_spec(found)
-    found.loader.exec_module(mod)
-    return mod
+    # The character's layers live beside this generator; reuse their drawing.
+    if HERE not in sys.path:
+        sys.path.insert(0, HERE)
+    sys.dont_write_bytecode = True  # keep the source tree clean
+    import character
+    return character
 
 
 # the character's two skin tones: light (tone 0) and deep (tone 100)

@@ -17,7 +17,6 @@ label behind the item) and the sample colours are chosen to differ in
 lightness as well as in hue, so the garment still reads in grey.
 """
 
-import importlib.util
 import os
 import re
 import sys
@@ -35,11 +34,12 @@ NAVY = '#143F66'
 
 
 def load_character():
-    found = importlib.util.spec_from_file_location(
-        'silkward_character_layers', os.path.join(HERE, 'character.py'))
-    mod = importlib.util.module_from_spec(found)
-    found.loader.exec_module(mod)
-    return mod
+    # The character's layers live beside this generator; reuse their drawing.
+    if HERE not in sys.path:
+        sys.path.insert(0, HERE)
+    sys.dont_write_bytecode = True  # keep the source tree clean
+    import character
+    return character
 
 
 CHR = load_character()
