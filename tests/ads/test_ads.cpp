@@ -62,6 +62,18 @@ TEST(Ads, TheBannerMovesPerRoomAndAnArmedInterstitialShowsOnce) {
     EXPECT_EQ(s.engine().count<obj_ads>(), 1);
 }
 
+TEST(Ads, OnWindowsNoAdCallIsMadeButTheStartIsStillReported) {
+    GameFixture g;
+    g.before_start = [](Session& s) { s.scripted()->set_os(OsType::Windows); };
+    Session& s = g.start();
+    s.step(2200);
+    s.engine().goto_room("room_game_menu");
+    s.step();
+    EXPECT_TRUE(ad_calls(s).empty());
+    EXPECT_EQ(s.engine().count<obj_ads>(), 0);
+    EXPECT_TRUE(s.scripted()->calls().contains("analytics.screen_view GameStart"));
+}
+
 TEST(Ads, OnlyOneControllerLivesThroughReturnsToTheFirstRoomAndWindowsHasNone) {
     GameFixture g;
     Session& s = g.start();

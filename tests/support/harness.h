@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ struct GameFixture {
 
     double options_clock;
     std::uint64_t options_seed;
+    // Runs on the session before the first room is entered (to set up the phone).
+    std::function<void(Session&)> before_start;
 };
 
 // The first live instance of a type, by its name (active or not), or null.
