@@ -41,17 +41,14 @@ CREAM = '#FFFAF2'
 NAVY = '#143F66'
 
 
-def load_character():
-    # The character's layers live beside this generator; reuse their drawing.
-    if HERE not in sys.path:
-        sys.path.insert(0, HERE)
-    sys.dont_write_bytecode = True  # keep the source tree clean
-    import character
-    return character
+# The character's layers live beside this generator; reuse their drawing.
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the source tree clean
+import character  # noqa: E402
 
 
 # the character's two skin tones: light (tone 0) and deep (tone 100)
-_SKINS = load_character().SKINS
+_SKINS = character.SKINS
 SKIN_LIGHT = _SKINS[0]['base']
 SKIN_DEEP = _SKINS[1]['base']
 SKIN_LINE = _SKINS[0]['line']

@@ -33,16 +33,13 @@ FACE = (13, 11, 102, 128, 17)
 NAVY = '#143F66'
 
 
-def load_character():
-    # The character's layers live beside this generator; reuse their drawing.
-    if HERE not in sys.path:
-        sys.path.insert(0, HERE)
-    sys.dont_write_bytecode = True  # keep the source tree clean
-    import character
-    return character
+# The character's layers live beside this generator; reuse their drawing.
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the source tree clean
+import character  # noqa: E402
 
 
-CHR = load_character()
+CHR = character
 
 
 def fmt(v):
