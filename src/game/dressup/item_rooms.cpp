@@ -434,9 +434,8 @@ void obj_buy_no::on_released() {
 }
 
 void obj_buy_ok::on_released() {
-    engine().activate_all();
+    close(engine());
     engine().audio().play("snd_confirm");
-    engine().each<par_pause>([](par_pause& p) { p.destroy(); });
 }
 
 }  // namespace sw

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "../../engine/engine.h"
-#include "../../platform/ini.h"
 #include "../character/compositor.h"
 #include "../game.h"
 #include "../state/control.h"
@@ -67,9 +66,7 @@ void par_finish_game::on_create() {
 
     if (game && game_score > s.*(game->record)) {
         s.*(game->record) = game_score;
-        IniFile f = g.platform().storage->open(Game::kSaveFile);
-        f.write("player", game->record_key, game_score);
-        f.close();
+        save_player_value(g, game->record_key, game_score);
     }
 }
 
@@ -79,9 +76,7 @@ void par_finish_game::on_alarm(int index) {
     if (near(reveal, 4)) {
         GameState& s = g.state();
         s.coin += game_score;
-        IniFile f = g.platform().storage->open(Game::kSaveFile);
-        f.write("player", "coins", s.coin);
-        f.close();
+        save_player_value(g, "coins", s.coin);
     }
     if (near(reveal, 2)) engine().audio().play("snd_correct");
     alarm[0] = 45;

@@ -35,17 +35,11 @@ void obj_open_gift::on_destroy() {
     Game& g = game_of(*this);
     Platform& p = g.platform();
     p.notifications->schedule(add_day(p.clock->now()), "Salaam!", "Silkward Studio Has A Present", "daily_reward");
-    {
-        IniFile f = p.storage->open(Game::kSaveFile);
-        g.state().next_date = add_day(p.clock->now());
-        f.write("player", "next_date", g.state().next_date);
-        f.close();
-    }
+    g.state().next_date = add_day(p.clock->now());
+    save_player_value(g, "next_date", g.state().next_date);
     engine().create<obj_get_reward>(0, 0);
     g.state().first = 0;
-    IniFile f = p.storage->open(Game::kSaveFile);
-    f.write("player", "first", 0);
-    f.close();
+    save_player_value(g, "first", 0);
     engine().audio().play("snd_applause");
 }
 
@@ -69,16 +63,12 @@ void obj_get_reward::on_draw() {
 
 void obj_gift_ok::on_released() {
     auto* dialog = engine().first<obj_get_reward>();
-    engine().activate_all();
+    const double prize = dialog ? dialog->prize : 0;
+    close(engine());
     engine().audio().play("snd_buy");
     Game& g = game_of(*this);
-    if (dialog) {
-        g.state().coin += dialog->prize;
-        IniFile f = g.platform().storage->open(Game::kSaveFile);
-        f.write("player", "coins", g.state().coin);
-        f.close();
-    }
-    engine().each<par_pause>([](par_pause& p) { p.destroy(); });
+    g.state().coin += prize;
+    save_player_value(g, "coins", g.state().coin);
 }
 
 }  // namespace sw

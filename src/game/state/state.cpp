@@ -110,6 +110,12 @@ void save_dressup(Game& game) {
     f.close();
 }
 
+void save_player_value(Game& game, const char* key, double value) {
+    IniFile f = game.platform().storage->open(Game::kSaveFile);
+    f.write("player", key, value);
+    f.close();
+}
+
 namespace {
 
 // Image numbers are identifiers; anything else names no image and draws nothing.

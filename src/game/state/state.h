@@ -70,6 +70,8 @@ void reinitialize(Game& game);
 void reset_dressup(Game& game);
 // Writes the outfit to the save file.
 void save_dressup(Game& game);
+// Writes one number to section "player" of the save file at once (open, write, close).
+void save_player_value(Game& game, const char* key, double value);
 
 // The image names behind the numbers the save file stores.
 const char* hijab_b_sprite(double number);     // B-layer sprite numbers 15..20
