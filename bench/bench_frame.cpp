@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/sdl/soft_renderer.h"
+#include "platform/render/soft_renderer.h"
 
 namespace sw {
 namespace {

@@ -9,7 +9,7 @@
 #include "../engine/engine.h"
 #include "../game/game.h"
 #include "../platform/scripted/scripted.h"
-#include "../platform/sdl/soft_renderer.h"
+#include "../platform/render/soft_renderer.h"
 
 namespace sw {
 

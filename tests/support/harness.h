@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "platform/clock.h"
-#include "platform/sdl/soft_renderer.h"
+#include "platform/render/soft_renderer.h"
 #include "runner/session.h"
 
 namespace sw::test {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "../../engine/engine.h"
-#include "pixmap.h"
+#include "../render/pixmap.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
