@@ -12,10 +12,23 @@ double SystemClock::now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-LocalTime local_time(double t) {
+namespace {
+
+// Seconds either way within which a time_t holds the moment and the year fits an int.
+constexpr double kCalendarLimit = 1e16;
+
+// False when the moment is out of the calendar's reach; `tm` is then untouched.
+bool to_local(double t, std::tm& tm) {
+    if (!(t > -kCalendarLimit && t < kCalendarLimit)) return false;
     const std::time_t s = std::time_t(std::floor(t));
+    return localtime_r(&s, &tm) != nullptr;
+}
+
+}  // namespace
+
+LocalTime local_time(double t) {
     std::tm tm{};
-    localtime_r(&s, &tm);
+    if (!to_local(t, tm)) return {1970, 1, 1, 0, 0, 0};
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
@@ -33,13 +46,16 @@ double make_local(int year, int month, int day, int hour, int minute, int second
 
 double add_day(double t) {
     const double whole = std::floor(t);
-    const LocalTime l = local_time(whole);
-    return make_local(l.year, l.month, l.day + 1, l.hour, l.minute, l.second) + (t - whole);
+    std::tm tm{};
+    if (!to_local(whole, tm)) return t + 86400;  // no calendar out there: a plain day of seconds
+    return make_local(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday + 1, tm.tm_hour, tm.tm_min, tm.tm_sec) +
+           (t - whole);
 }
 
-int calendar_day(double t) {
-    const LocalTime l = local_time(t);
-    return l.year * 10000 + l.month * 100 + l.day;
+std::int64_t calendar_day(double t) {
+    std::tm tm{};
+    if (!to_local(t, tm)) return t > 0 ? INT64_MAX : INT64_MIN;
+    return (std::int64_t(tm.tm_year) + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 bool parse_local(const char* text, double& out) {

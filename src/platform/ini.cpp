@@ -1,47 +1,187 @@
 #include "ini.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace sw {
 
+// --- whole-file writes ------------------------------------------------------------------
+
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-    return s.substr(a, b - a);
+void say(std::string* error, const std::string& what) {
+    if (error) *error = what;
 }
 
-bool parse_number(const std::string& text, double& out) {
-    std::string t = trim(text);
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
-    if (t.empty()) return false;
-    const char* first = t.data();
-    if (*first == '+') ++first;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+std::string folder_of(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+// Temporary files are named after their target and the writer's process, so that a
+// later write can tell the leftovers of a killed writer from a write in progress.
+std::string temp_prefix(const std::string& path) {
+    return std::filesystem::path(path).filename().string() + ".tmp-";
+}
+
+void clear_stale_temps(const std::string& path) {
+    const std::string prefix = temp_prefix(path);
+    DIR* dir = ::opendir(folder_of(path).c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        long pid = 0;
+        const char* p = name + prefix.size();
+        const auto [end, ec] = std::from_chars(p, p + std::strlen(p), pid);
+        if (ec != std::errc() || *end != '-' || pid <= 0 || pid == long(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still be at work
+        ::unlinkat(::dirfd(dir), name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool write_all(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
         done += size_t(n);
     }
+    return true;
+}
+
+// The rename lives in the folder; flushing it too makes it survive a power cut.
+void sync_folder(const std::string& path) {
+    const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+// New files get the usual permissions, as the user's umask has them.
+mode_t file_mode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mode_t(0644 & ~mask);
+    }();
+    return mode;
+}
+
+// mkstemp opens with O_CREAT | O_EXCL: the name is new, and nothing planted under it
+// (a file, a link) is ever opened.
+int open_temp(const std::string& path, std::string& name, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_of(path), ec);
+    clear_stale_temps(path);
+    std::string pattern = path + ".tmp-" + std::to_string(long(::getpid())) + "-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        say(error, "cannot create a temporary file beside " + path + ": " + std::strerror(errno));
+        return -1;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fchmod(fd, file_mode());
+    name = pattern;
+    return fd;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, const std::string& data, std::string* error) {
+    std::string tmp;
+    const int fd = open_temp(path, tmp, error);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
+        say(error, "cannot write " + path + ": " + std::strerror(why));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    sync_folder(path);
+    return true;
+}
+
+std::string make_temp_beside(const std::string& path, std::string* error) {
+    std::string name;
+    const int fd = open_temp(path, name, error);
+    if (fd < 0) return "";
+    ::close(fd);
+    return name;
+}
+
+Placed place_file(const std::string& from, const std::string& to, std::string* error) {
+    // A hard link is made only under a free name; then the temporary name goes.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        sync_folder(to);
+        return Placed::Done;
+    }
+    if (errno == EEXIST) return Placed::Taken;
+#if defined(__linux__) && defined(SYS_renameat2) && !defined(__EMSCRIPTEN__)
+    // Cards formatted without hard links: a rename that refuses to replace.
+    constexpr unsigned kNoReplace = 1;
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kNoReplace) == 0) {
+        sync_folder(to);
+        return Placed::Done;
+    }
+    if (errno == EEXIST) return Placed::Taken;
+#endif
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return Placed::Taken;
+    if (errno != ENOENT || std::rename(from.c_str(), to.c_str()) != 0) {
+        say(error, "cannot name the file " + to + ": " + std::strerror(errno));
+        return Placed::Failed;
+    }
+    sync_folder(to);
+    return Placed::Done;
+}
+
+// --- reading and writing keys -------------------------------------------------------------
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
+}
+
+bool parse_number(std::string_view text, double& out) {
+    std::string_view t = trim(text);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+    out = v;
     return true;
 }
 
@@ -52,8 +192,12 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
         close();
         path_ = std::move(o.path_);
         sections_ = std::move(o.sections_);
+        index_ = std::move(o.index_);
+        writer_ = std::move(o.writer_);
+        error_ = std::move(o.error_);
         open_ = o.open_;
         dirty_ = o.dirty_;
+        readable_ = o.readable_;
         o.open_ = o.dirty_ = false;  // only one of the two may write the file
     }
     return *this;
@@ -69,92 +213,150 @@ bool IniFile::open(const std::string& path) {
     close();
     path_ = path;
     sections_.clear();
+    index_.clear();
+    error_.clear();
     open_ = true;
     dirty_ = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // a missing file is an empty one
-    std::string line;
-    Section* current = nullptr;
-    while (std::getline(in, line)) {
-        if (line.find('\0') != std::string::npos) continue;  // not text
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t.front() == '[') {
-            const size_t close_at = t.find(']');
-            if (close_at == std::string::npos) continue;
-            const std::string name = trim(t.substr(1, close_at - 1));
-            current = find(name);
-            if (!current) {
-                sections_.push_back(Section{name, {}});
-                current = &sections_.back();
-            }
-            continue;
-        }
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos || !current) continue;
-        const std::string key = trim(t.substr(0, eq));
-        if (key.empty()) continue;
-        const std::string value = trim(t.substr(eq + 1));
-        bool replaced = false;
-        for (auto& kv : current->keys)
-            if (kv.first == key) {
-                kv.second = value;
-                replaced = true;
-            }
-        if (!replaced) current->keys.emplace_back(key, value);
+    readable_ = true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;  // a missing file is an empty one
+        // A file that is there but cannot be read must not be replaced by the few keys
+        // written now: it reads as defaults and keeps its contents.
+        error_ = "cannot read " + path + ": " + std::strerror(errno);
+        readable_ = false;
+        return false;
     }
+    std::string text;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(size_t(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = "cannot read " + path + ": " + std::strerror(errno);
+            readable_ = false;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    load(text);
     return true;
 }
 
+void IniFile::load(std::string_view text) {
+    sections_.clear();
+    index_.clear();
+    // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    size_t current = size_t(-1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.find('\0') != std::string_view::npos) continue;  // not text
+        const std::string_view t = trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[') {
+            const size_t close_at = t.find(']');
+            if (close_at == std::string_view::npos) continue;
+            const std::string name(trim(t.substr(1, close_at - 1)));
+            section(name);
+            current = index_[name];
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = trim(t.substr(0, eq));
+        if (key.empty()) continue;
+        if (current == size_t(-1)) {
+            section("");
+            current = index_[""];
+        }
+        set(sections_[current], key, std::string(trim(t.substr(eq + 1))));
+    }
+}
+
+std::string IniFile::text() const {
+    std::string out;
+    // Keys before any section header must come first to stay where they were.
+    for (const Section& s : sections_) {
+        if (!s.name.empty()) continue;
+        for (const Entry& e : s.entries)
+            if (e.live) out.append(e.key).append("=").append(e.value).append("\n");
+    }
+    for (const Section& s : sections_) {
+        if (s.name.empty()) continue;
+        out.append("[").append(s.name).append("]\n");
+        for (const Entry& e : s.entries)
+            if (e.live) out.append(e.key).append("=").append(e.value).append("\n");
+    }
+    return out;
+}
+
 IniFile::Section* IniFile::find(const std::string& section) {
-    for (auto& s : sections_)
-        if (s.name == section) return &s;
-    return nullptr;
+    const auto it = index_.find(section);
+    return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 const IniFile::Section* IniFile::find(const std::string& section) const {
-    for (auto& s : sections_)
-        if (s.name == section) return &s;
-    return nullptr;
+    const auto it = index_.find(section);
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section& IniFile::section(const std::string& name) {
+    if (Section* s = find(name)) return *s;
+    index_.emplace(name, sections_.size());
+    sections_.push_back(Section{name, {}, {}});
+    return sections_.back();
+}
+
+void IniFile::set(Section& s, std::string_view key, std::string value) {
+    std::string k(key);
+    const auto it = s.index.find(k);
+    if (it != s.index.end()) {
+        Entry& e = s.entries[it->second];
+        e.value = std::move(value);
+        e.live = true;
+        return;
+    }
+    s.index.emplace(k, s.entries.size());
+    s.entries.push_back(Entry{std::move(k), std::move(value), true});
 }
 
 double IniFile::read(const std::string& section, const std::string& key, double def) const {
     const Section* s = find(section);
     if (!s) return def;
-    for (const auto& kv : s->keys)
-        if (kv.first == key) {
-            double v;
-            return parse_number(kv.second, v) ? v : def;
-        }
-    return def;
+    const auto it = s->index.find(key);
+    if (it == s->index.end() || !s->entries[it->second].live) return def;
+    double v;
+    return parse_number(s->entries[it->second].value, v) ? v : def;
 }
 
 void IniFile::write(const std::string& section, const std::string& key, double value) {
     if (!open_) return;
-    const std::string text = std::isfinite(value) ? format(value) : std::string("0");
-    Section* s = find(section);
-    if (!s) {
-        sections_.push_back(Section{section, {}});
-        s = &sections_.back();
-    }
-    for (auto& kv : s->keys)
-        if (kv.first == key) {
-            if (kv.second != text) {
-                kv.second = text;
-                dirty_ = true;
-            }
-            return;
-        }
-    s->keys.emplace_back(key, text);
+    std::string text = std::isfinite(value) ? format(value) : std::string("0");
+    Section& s = this->section(section);
+    const auto it = s.index.find(key);
+    if (it != s.index.end() && s.entries[it->second].live && s.entries[it->second].value == text) return;
+    set(s, key, std::move(text));
     dirty_ = true;
 }
 
 void IniFile::remove(const std::string& section, const std::string& key) {
     Section* s = find(section);
     if (!s) return;
-    const auto before = s->keys.size();
-    std::erase_if(s->keys, [&](const auto& kv) { return kv.first == key; });
-    if (s->keys.size() != before) dirty_ = true;
+    const auto it = s->index.find(key);
+    if (it == s->index.end() || !s->entries[it->second].live) return;
+    s->entries[it->second].live = false;
+    s->entries[it->second].value.clear();
+    dirty_ = true;
 }
 
 bool IniFile::close() {
@@ -162,24 +364,16 @@ bool IniFile::close() {
     open_ = false;
     if (!dirty_) return true;
     dirty_ = false;
-    std::ostringstream out;
-    for (const auto& s : sections_) {
-        out << '[' << s.name << "]\n";
-        for (const auto& kv : s.keys) out << kv.first << '=' << kv.second << '\n';
+    bool ok = false;
+    if (!readable_) {
+        // error_ still says why the file could not be read.
+    } else {
+        const std::string data = text();
+        error_.clear();
+        ok = writer_ ? writer_(path_, data, &error_) : replace_file(path_, data, &error_);
+        if (!ok && error_.empty()) error_ = "the write failed";
     }
-    const std::string data = out.str();
-    std::error_code ec;
-    const std::filesystem::path target(path_);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string tmp = path_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && write_all(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "could not save %s: %s\n", path_.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-    }
+    if (!ok) std::fprintf(stderr, "could not save %s: %s\n", path_.c_str(), error_.c_str());
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "../clock.h"
+#include "../ini.h"
 
 namespace sw::desktop {
 
@@ -33,38 +34,7 @@ bool write_all(int fd, const char* data, size_t size) {
 }  // namespace
 
 bool write_atomically(const std::string& path, const std::string& data, std::string* error) {
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        set(error, "cannot create " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = write_all(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        set(error, "cannot write " + path + ": " + std::strerror(saved));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; flush that too so it survives a power cut.
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return replace_file(path, data, error);
 }
 
 bool read_whole(const std::string& path, std::string& out, std::string* error) {

@@ -6,9 +6,10 @@
 
 namespace sw::desktop {
 
-// Writes `data` to a temporary file beside `path`, flushes it to the disk and renames
-// it over `path`, so a crash leaves either the old file or the new one. Missing parent
-// folders are created. On failure the old file is untouched and `error` says why.
+// Writes `data` to a temporary file of its own beside `path` (made exclusively, never
+// through a planted link), flushes it to the disk and renames it over `path`, so a
+// crash leaves either the old file or the new one. Missing parent folders are
+// created. On failure the old file is untouched and `error` says why.
 bool write_atomically(const std::string& path, const std::string& data, std::string* error = nullptr);
 
 // Copies a file the same way (the copy appears whole or not at all).
