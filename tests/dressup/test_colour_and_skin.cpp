@@ -1,5 +1,6 @@
 // The colour rooms and the skin tone room: committing, picking colours from the
 // ring, the box and the sliders, switching modes, and leaving by the back key.
+#include "engine/colour.h"
 #include "game/dressup/colour_rooms.h"
 #include "game/dressup/skin_room.h"
 #include "support/harness.h"
@@ -21,6 +22,14 @@ Session& hijab_colour_room(GameFixture& g, const std::string& save = "") {
 }
 
 par_colour_room* room(Session& s) { return s.engine().first<par_colour_room>(); }
+
+// Holds the finger at (x, y) for a few frames and lifts it.
+void hold_at(Session& s, double x, double y, int frames = 2) {
+    s.press(x, y);
+    s.step(frames);
+    s.release();
+    s.step();
+}
 
 TEST(ColourRoom, AConfirmTheMomentItIsEnabledCommitsTheItemWithItsColours) {
     GameFixture g;
@@ -109,6 +118,81 @@ TEST(ColourRoom, TheRingKeepsWhiteWhiteAndTheBoxPicksTheColourUnderTheFinger) {
     s.step();
     EXPECT_EQ(room(s)->slot_colour(1), under);
     EXPECT_LT(colour_red(under) + colour_green(under) + colour_blue(under), 120) << "the bottom of the box is dark";
+}
+
+TEST(ColourRoom, EverySliderAnswersAcrossTheWholeBarFrom40To440) {
+    GameFixture g;
+    Session& s = hijab_colour_room(g);
+    ASSERT_NE(room(s), nullptr);
+    s.step(30);  // every control enabled
+    ASSERT_TRUE(tap_on(s, "obj_btnRGB"));
+    s.step(12);
+    // Each case first sets the component to 155 from the middle of the bar, then holds at x.
+    struct Case {
+        const char* slider;
+        double x;
+        double component;  // 155 where the finger is off the bar
+    } const cases[] = {
+        {"obj_colorR", 40, 55},  {"obj_colorR", 440, 255}, {"obj_colorG", 440, 255},
+        {"obj_colorB", 440, 255}, {"obj_colorG", 41, 56},  {"obj_colorB", 439, 255},
+        {"obj_colorR", 39, 155}, {"obj_colorG", 441, 155}, {"obj_colorB", 441, 155},
+    };
+    for (const Case& c : cases) {
+        Instance* bar = find(s, c.slider);
+        ASSERT_NE(bar, nullptr) << c.slider;
+        ASSERT_EQ(bar->x, 240);
+        const double bar_y = (bar->bbox().top + bar->bbox().bottom) / 2;
+        hold_at(s, 240, bar_y);
+        hold_at(s, c.x, bar_y);
+        const double got[3] = {room(s)->r1, room(s)->g1, room(s)->b1};
+        EXPECT_EQ(got[static_cast<par_color_slider*>(bar)->channel()], c.component) << c.slider << " at x " << c.x;
+    }
+}
+
+TEST(ColourRoom, TheRingAnswersOnlyOnItsColouredBand) {
+    GameFixture g;
+    Session& s = hijab_colour_room(g, "[player]\nhijab_c1=16711680\n");  // slot 1 pure blue
+    s.step(30);
+    auto* ring = static_cast<obj_color_ring*>(find(s, "obj_color_ring"));
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(room(s), nullptr);
+    const double cx = ring->x, cy = ring->y;  // the ring's picture is centred on its position
+    const Box rb = ring->bbox();
+    struct Case {
+        const char* where;
+        double x, y;
+        bool answers;
+    } const cases[] = {
+        {"the middle of the hole", cx, cy, false},
+        {"the hole, near its rim", cx - 45, cy, false},
+        {"the white rim inside the band", cx - 57, cy, false},
+        {"the inner edge of the band", cx + 58, cy, true},
+        {"the outer edge of the band", cx + 107, cy, true},
+        {"the white rim outside the band", cx + 108, cy, false},
+        {"the band on the left", cx - 80, cy, true},
+        {"the band below", cx, cy + 80, true},
+        {"the band, diagonally", cx + 56, cy + 56, true},
+        {"the top left corner of its box", rb.left + 2, rb.top + 2, false},
+        {"the bottom right corner of its box", rb.right - 3, rb.bottom - 3, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ring->contains(c.x, c.y)) << c.where << " lies within the ring's box";
+        hold_at(s, cx, cy - 80, 3);  // first the yellow-green at the top of the band
+        const Colour top = *s.renderer().screen_pixel(int(cx), int(cy - 80));
+        ASSERT_EQ(ring->hue, top);
+        const Colour before = room(s)->slot_colour(1);
+        ASSERT_EQ(colour_to_hsv(before).h, colour_to_hsv(top).h);
+        hold_at(s, c.x, c.y, 3);
+        const Colour under = *s.renderer().screen_pixel(int(c.x), int(c.y));
+        if (c.answers) {
+            EXPECT_EQ(ring->hue, under) << c.where;
+            EXPECT_NE(colour_to_hsv(under).h, colour_to_hsv(top).h) << c.where << " shows another hue";
+            EXPECT_EQ(room(s)->slot_colour(1), hsv_to_colour(colour_to_hsv(under).h, 255, 255)) << c.where;
+        } else {
+            EXPECT_EQ(ring->hue, top) << c.where;
+            EXPECT_EQ(room(s)->slot_colour(1), before) << c.where;
+        }
+    }
 }
 
 Session& skin_room(GameFixture& g) {

@@ -57,6 +57,8 @@ TEST(Prompts, AYesOpensTheLinkSixtyFramesLaterAndMovesOnANoDoesNot) {
         {1, true, "links.open https://www.facebook.com/tallowfynch", 2},
         {2, true, "share.text Play this game, it's fun! https://tallowfynch.com/silkward", 2},
         {1, false, nullptr, 1},
+        {0.000001, true, "links.open market://details?id=com.tallowfynch.silkwardstudio", 1},
+        {1.999999, true, "share.text Play this game, it's fun! https://tallowfynch.com/silkward", 2},
     };
     for (const Case& c : cases) {
         Prompts p("[section]\nkey=2\nquestion=" + IniFile::format(c.question) + "\n");
@@ -73,6 +75,42 @@ TEST(Prompts, AYesOpensTheLinkSixtyFramesLaterAndMovesOnANoDoesNot) {
             EXPECT_TRUE(p.s->scripted()->calls().contains(c.call)) << c.call;
         }
         EXPECT_EQ(p.stored("question"), c.stored_after) << c.question;
+    }
+}
+
+TEST(Prompts, StoredCountersWithinTheToleranceCountAsTheirWholeValues) {
+    const char* const rating = "Love this game? Would you take a minute to rate us five stars?";
+    const char* const social = "Like our Facebook page and find more beautiful games like this!";
+    const char* const share = "Would you share the fun with your friends?";
+    struct Case {
+        const char* popup_ini;
+        double key_after;
+        const char* asks;  // null: no question
+    } const cases[] = {
+        {"[section]\nkey=-0.999999\n", 0, nullptr},
+        {"[section]\nkey=0.000001\n", 1, nullptr},
+        {"[section]\nkey=0.999999\n", 2, nullptr},
+        {"[section]\nkey=1.999999\n", 0, rating},
+        {"[section]\nkey=2.000001\n", 0, rating},
+        {"[section]\nkey=2\nquestion=0.000001\n", 0, rating},
+        {"[section]\nkey=2\nquestion=0.999999\n", 0, social},
+        {"[section]\nkey=2\nquestion=1.999999\n", 0, share},
+        {"[section]\nkey=2\nquestion=2.000001\n", 0, share},
+        {"[section]\nkey=0.5\n", 0.5, nullptr},
+        {"[section]\nkey=2\nquestion=1.5\n", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Prompts p(c.popup_ini);
+        p.create();
+        EXPECT_EQ(p.stored("key"), c.key_after) << c.popup_ini;
+        p.s->step(1000);
+        const auto& open = p.s->scripted()->open_questions();
+        if (c.asks) {
+            ASSERT_EQ(open.size(), 1u) << c.popup_ini;
+            EXPECT_EQ(open[0].second, c.asks) << c.popup_ini;
+        } else {
+            EXPECT_TRUE(open.empty()) << c.popup_ini;
+        }
     }
 }
 

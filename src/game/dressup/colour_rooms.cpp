@@ -39,6 +39,36 @@ constexpr double kRingX = 130, kBoxX = 350, kEditorY = 510;
 constexpr double kSliderX = 240, kSliderHiddenX = 720, kSliderY[3] = {420, 520, 620};
 constexpr double kToggleX = 240, kToggleY = 705, kConfirmX = 400, kConfirmY = 705;
 
+// A slider's bar covers pointer x 40..440, both ends included, while it stands at
+// kSliderX; 440 gives 255, and the next pixel would give 256.
+constexpr double kBarLeft = 40, kBarRight = 440;
+const char* const kSliderSprites[3] = {"spr_colorR", "spr_colorG", "spr_colorB"};
+std::string bar_mask_name(const char* sprite) { return std::string(sprite) + "_bar"; }
+
+// The sliders' pictures box the bar's 400 pixels, x 40 to 439, so each slider takes
+// the pointer through a box of its own: the bar's height, and its width from
+// kBarLeft to one pixel past kBarRight.
+void add_bar_masks(Assets& assets) {
+    for (const char* name : kSliderSprites) {
+        const SpriteInfo* art = assets.get(assets.find(name));
+        if (!art || art->bbox.empty()) continue;
+        SpriteInfo mask;
+        mask.name = bar_mask_name(name);
+        mask.width = art->width;
+        mask.height = art->height;
+        mask.origin_x = art->origin_x;
+        mask.origin_y = art->origin_y;
+        mask.bbox = {art->origin_x + kBarLeft - kSliderX, art->bbox.top, art->origin_x + kBarRight + 1 - kSliderX,
+                     art->bbox.bottom};
+        assets.add(std::move(mask));
+    }
+}
+
+// The hue ring's coloured band: between these radii about the centre of
+// spr_color_ring's canvas, inside its white rims (the art generator draws the band
+// with the same two radii). Only there does the screen show a hue.
+constexpr double kRingInner = 58, kRingOuter = 108;
+
 // The two outfit colours a garment is tinted with.
 double* outfit_colour(Outfit& o, Garment g, int slot) {
     switch (g) {
@@ -73,6 +103,7 @@ const Types& types() {
 }  // namespace
 
 void add_colour_rooms(Engine& engine) {
+    add_bar_masks(engine.assets());
     const Types& t = types();
     for (size_t i = 0; i < std::size(kColourRooms); ++i) {
         RoomDef room{kColourRooms[i].room, "", kBlack, {}};
@@ -291,13 +322,27 @@ void obj_color_ring::on_create() {
 // The ring changes only the hue of the selected slot; its saturation and value stay.
 void obj_color_ring::on_held() {
     par_colour_room* r = room();
-    if (!r || !near(enable, 1)) return;
+    if (!r || !near(enable, 1) || !on_band(engine().pointer().x, engine().pointer().y)) return;
     const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
     if (!picked) return;
     hue = *picked;
     const int slot = int(r->selected_color);
     const Hsv was = colour_to_hsv(r->slot_colour(slot));
     r->set_slot(slot, hsv_to_colour(colour_to_hsv(hue).h, was.s, was.v));
+}
+
+// Whether the screen pixel under the pointer belongs to the band: its centre lies
+// between the two radii, scaled with the ring. The hole and the corners of the
+// ring's box show the panel, which is no colour the player means to pick.
+bool obj_color_ring::on_band(double px, double py) const {
+    const SpriteInfo* art = engine().assets().get(sprite_index);
+    if (!art || image_xscale == 0 || image_yscale == 0) return false;
+    const double cx = x + (art->width / 2.0 - art->origin_x) * image_xscale;
+    const double cy = y + (art->height / 2.0 - art->origin_y) * image_yscale;
+    const double dx = (std::floor(px) + 0.5 - cx) / image_xscale;
+    const double dy = (std::floor(py) + 0.5 - cy) / image_yscale;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return d >= kRingInner && d <= kRingOuter;
 }
 
 void obj_color_box::on_create() {
@@ -323,8 +368,8 @@ void obj_color_box::on_draw() {
 
 void par_color_slider::on_create() {
     par_color_buttons::on_create();
-    static const char* const sprites[] = {"spr_colorR", "spr_colorG", "spr_colorB"};
-    set_sprite(sprites[channel()]);
+    set_sprite(kSliderSprites[channel()]);
+    mask_index = engine().assets().find(bar_mask_name(kSliderSprites[channel()]));
     visible = false;
 }
 

@@ -102,6 +102,8 @@ public:
     Colour hue = make_colour(255, 55, 55);  // the last colour read from the ring
     void on_create() override;
     void on_held() override;
+    // Whether a pointer at (px, py) is on the coloured band, not the hole or the corners.
+    bool on_band(double px, double py) const;
 };
 
 class obj_color_box : public par_color_buttons {

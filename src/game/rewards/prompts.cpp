@@ -14,7 +14,12 @@ const char* const kQuestions[] = {
     "Would you share the fun with your friends?",
 };
 
-bool is_index(double q) { return q == 0 || q == 1 || q == 2; }
+// The question a stored index names: 0, 1 or 2 within the usual tolerance, else none.
+int question_of(double q) {
+    for (int i = 0; i < 3; ++i)
+        if (near(q, i)) return i;
+    return -1;
+}
 
 }  // namespace
 
@@ -32,31 +37,39 @@ void obj_popups::on_create() {
         if (!online_known) online = p.network->connected(), online_known = true;
         return online;
     };
+    // The counter is compared within the tolerance, and what is written is whole.
     IniFile w = p.storage->open(Game::kPopupFile);
-    if (counter == -1) w.write("section", "key", 0);
-    else if (counter == 0 || counter == 1) w.write("section", "key", counter + 1);
-    else if (counter >= 2 && connected()) w.write("section", "key", 0);
+    if (near(counter, -1)) w.write("section", "key", 0);
+    else if (near(counter, 0)) w.write("section", "key", 1);
+    else if (near(counter, 1)) w.write("section", "key", 2);
+    else if ((near(counter, 2) || counter > 2) && connected()) w.write("section", "key", 0);
     w.close();
-    if (counter == 2 && connected() && is_index(question)) alarm[0] = 1000;
+    if (near(counter, 2) && connected() && question_of(question) >= 0) alarm[0] = 1000;
 }
 
 void obj_popups::on_alarm(int index) {
     Platform& p = game_of(*this).platform();
     if (index == 0) {
-        if (!is_index(question)) return;
-        review = p.questions->ask(kQuestions[int(question)]);
+        const int q = question_of(question);
+        if (q < 0) return;
+        review = p.questions->ask(kQuestions[q]);
         asked = true;
         return;
     }
     if (index != 1) return;
-    if (question == 0) {
-        p.links->open(settings::kStoreReview);
-        question = 1;
-    } else if (question == 1) {
-        p.links->open(settings::kSocialPage);
-        question = 2;
-    } else if (question == 2) {
-        p.share->share_text(std::string("Play this game, it's fun! ") + settings::kShortLink);
+    switch (question_of(question)) {
+        case 0:
+            p.links->open(settings::kStoreReview);
+            question = 1;
+            break;
+        case 1:
+            p.links->open(settings::kSocialPage);
+            question = 2;
+            break;
+        case 2:
+            p.share->share_text(std::string("Play this game, it's fun! ") + settings::kShortLink);
+            question = 2;
+            break;
     }
     IniFile f = p.storage->open(Game::kPopupFile);
     f.write("section", "question", question);
