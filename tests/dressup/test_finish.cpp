@@ -1,6 +1,7 @@
-// The finish screen: its timeline, saving and sharing the picture, reset, and
-// storing the design.
+// The finish screen: its timeline, saving and sharing the picture (never over an
+// earlier one, and said to be saved only when it is), reset, and storing the design.
 #include "game/dressup/finish.h"
+#include "state/faults.h"
 #include "support/harness.h"
 
 namespace sw::test {
@@ -107,6 +108,72 @@ TEST(Finish, ResetPutsTheDefaultDesignInMemoryOnly) {
     EXPECT_EQ(s.state().outfit.backdrop, 1);
     EXPECT_EQ(s.engine().background(), s.engine().sprite("bg_backdrop_1")) << "shown at once";
     EXPECT_EQ(g.saved("player", "hijabA"), 2) << "the file keeps the last stored design";
+}
+
+// Saves once, as the player does: the save button, then OK on the dialog that follows.
+// Returns the dialog that was shown.
+std::string save_once(Session& s) {
+    EXPECT_TRUE(tap_on(s, "obj_fbtn_save"));
+    s.step(3);
+    const std::string shown = find(s, "obj_pause_save") ? "saved" : find(s, "obj_pause_save_fail") ? "failed" : "none";
+    EXPECT_TRUE(tap_on(s, "obj_pause_save_ok"));
+    s.step(2);
+    return shown;
+}
+
+TEST(Finish, ASaveNeverOverwritesAnEarlierPicture) {
+    // 11 January and 1 November at 07:08:09 give the same name, as do two saves in one second.
+    const double jan = make_local(2026, 1, 11, 7, 8, 9), nov = make_local(2026, 11, 1, 7, 8, 9);
+    const std::string name = design_file_name(jan);
+    ASSERT_EQ(name, design_file_name(nov));
+    GameFixture g(jan);
+    const std::string folder = g.pictures() + "/tallowfynch/SilkwardStudio";
+    const std::string file = std::filesystem::path(name).filename().string();
+    g.dir.write("pictures" + name, "a design saved earlier");
+    Session& s = finish(g);
+    s.step(22);
+    for (double when : {jan, jan + 0.5, nov}) {
+        s.scripted()->clock().set(when);
+        EXPECT_EQ(save_once(s), "saved");
+    }
+    std::vector<std::string> expected = {
+        file, std::filesystem::path(numbered_design_name(name, 2)).filename().string(),
+        std::filesystem::path(numbered_design_name(name, 3)).filename().string(),
+        std::filesystem::path(numbered_design_name(name, 4)).filename().string()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(folder), expected) << "three new pictures and no temporary file";
+    EXPECT_EQ(g.dir.read("pictures" + name), "a design saved earlier");
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_EQ(g.dir.read("pictures" + numbered_design_name(name, n)).substr(0, 4), "\x89PNG");
+        EXPECT_TRUE(s.scripted()->calls().contains("media.scan " + numbered_design_name(name, n)));
+    }
+    EXPECT_EQ(s.scripted()->calls().count("media.scan "), 3);
+    EXPECT_EQ(numbered_design_name("/a/Design202435789.png", 12), "/a/Design202435789-12.png");
+}
+
+TEST(Finish, TheSavedDialogOnlyFollowsAPictureThatIsThere) {
+    GameFixture g(make_local(2026, 3, 5, 7, 8, 9));
+    Session& s = finish(g);
+    s.step(22);
+    const std::string folder = g.pictures() + "/tallowfynch/SilkwardStudio";
+    {
+        DiskFull full(1000);  // the card fills up part way through the picture
+        EXPECT_EQ(save_once(s), "failed");
+    }
+    EXPECT_TRUE(files_in(folder).empty()) << "no half picture and no temporary file is left";
+    EXPECT_FALSE(s.scripted()->calls().contains("media.scan"));
+    EXPECT_EQ(save_once(s), "saved") << "with room on the card again";
+    EXPECT_EQ(files_in(folder).size(), 1u);
+
+    // The share picture keeps its one name, written anew each time.
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_share"));
+    s.step(3);
+    ASSERT_TRUE(tap_on(s, "obj_fbtn_share"));
+    s.step(3);
+    std::vector<std::string> pictures;
+    for (const std::string& f : files_in(g.data()))
+        if (f.find(".png") != std::string::npos) pictures.push_back(f);
+    EXPECT_EQ(pictures, std::vector<std::string>{"myhijab.png"});
 }
 
 }  // namespace

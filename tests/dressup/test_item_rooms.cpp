@@ -1,5 +1,10 @@
-// Item rooms and the shop: appearing, scrolling, choosing, buying and refusing.
+// Item rooms and the shop: appearing, scrolling, choosing, buying and refusing, and a
+// purchase the disk cannot take.
+#include <functional>
+#include <memory>
+
 #include "game/dressup/item_rooms.h"
+#include "state/faults.h"
 #include "support/harness.h"
 
 namespace sw::test {
@@ -155,6 +160,73 @@ TEST_F(ItemRoom, LettingGoOverNoBagOrAFreeBackdropTakesEffectAtOnce) {
     EXPECT_EQ(s.engine().room_name(), "room_dressup_bag") << "but only a tap leaves";
     s.back();
     EXPECT_TRUE(s.run_until_room("room_dressup_main", 25));
+}
+
+// The disk fails just as the player says yes: the item must neither be paid for nor
+// be sold twice, and the player is told.
+TEST(ItemRoomPurchase, APurchaseTheSaveFileCannotTakeIsNotPaidAndThePlayerIsTold) {
+    struct Case {
+        const char* fault;
+        std::function<void(GameFixture&, std::unique_ptr<DiskFull>&)> fail, mend;
+    };
+    const Case cases[] = {
+        {"a full disk", [](GameFixture&, std::unique_ptr<DiskFull>& d) { d = std::make_unique<DiskFull>(); },
+         [](GameFixture&, std::unique_ptr<DiskFull>& d) { d.reset(); }},
+        {"the data folder replaced by a file",
+         [](GameFixture& g, std::unique_ptr<DiskFull>&) { replace_folder_with_file(g.data()); },
+         [](GameFixture& g, std::unique_ptr<DiskFull>&) {
+             put_folder_back(g.data());
+             g.write_save("[player]\ncoins=200\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        GameFixture g;
+        g.write_save("[player]\ncoins=200\n");
+        Session& s = g.start();
+        reach_hub(s);
+        ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
+        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        s.step(32);
+        auto* item = static_cast<par_item_buttons*>(find(s, "obj_btn_hijabA1B3"));
+        s.tap(item->x, item->y);
+        s.step(2);
+        ASSERT_NE(find(s, "obj_buy"), nullptr);
+
+        std::unique_ptr<DiskFull> disk;
+        c.fail(g, disk);
+        ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
+        s.step(2);
+        c.mend(g, disk);
+        EXPECT_EQ(s.state().coin, 200) << "nothing is paid";
+        EXPECT_EQ(s.engine().audio().plays("snd_buy"), 0);
+        EXPECT_EQ(g.saved("hijab", "A1B3"), -12345);
+        EXPECT_EQ(g.saved("player", "coins"), 200);
+        EXPECT_EQ(find(s, "obj_buy"), nullptr);
+        auto* told = static_cast<obj_buy_unsaved*>(find(s, "obj_buy_unsaved"));
+        ASSERT_NE(told, nullptr) << "the player sees why";
+        EXPECT_EQ(told->snapshot.size(), 30u) << "the row as it stood, under the veil";
+        EXPECT_EQ(item->price, 200) << "still locked";
+        EXPECT_FALSE(item->active());
+        EXPECT_NE(find(s, "obj_buy_ok"), nullptr);
+        EXPECT_TRUE(s.scripted()->calls().contains("log could not save the purchase of hijab A1B3"));
+
+        ASSERT_TRUE(tap_on(s, "obj_buy_ok"));
+        s.step(2);
+        EXPECT_EQ(find(s, "obj_buy_unsaved"), nullptr);
+        EXPECT_TRUE(item->active());
+        EXPECT_EQ(s.engine().room_name(), "room_dressup_hijab") << "back in the room as it stood";
+
+        // The disk is fine again: the same item is bought once, for its price.
+        s.tap(item->x, item->y);
+        s.step(2);
+        ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
+        s.step(2);
+        EXPECT_EQ(s.state().coin, 0);
+        EXPECT_EQ(g.saved("player", "coins"), 0);
+        EXPECT_EQ(g.saved("hijab", "A1B3"), 1);
+        EXPECT_EQ(s.engine().audio().plays("snd_buy"), 1);
+    }
 }
 
 }  // namespace

@@ -1,48 +1,18 @@
 // INI storage: exact round trips, atomic replacement that survives a full disk and
 // planted links, and forgiving reads.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cmath>
 #include <limits>
 
 #include "platform/ini.h"
+#include "state/faults.h"
 #include "support/harness.h"
 
 namespace sw::test {
 namespace {
-
-// Writes past `bytes` fail as they do on a full disk, for as long as this lives
-// (a limit the kernel enforces on root as well).
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_signal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_signal_)(int) = nullptr;
-};
-
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(IniStorage, EveryNumberReadsBackExactly) {
     TempDir dir;

@@ -128,6 +128,10 @@ class Game;
 // Where saved designs go, and the name a save at the current moment gets.
 constexpr const char* kScreenshotFolder = "/sdcard/tallowfynch/SilkwardStudio";
 std::string design_file_name(double now);
+// The n-th picture saved under one name: the name itself, then "-2", "-3" … before ".png".
+std::string numbered_design_name(const std::string& name, int n);
+// More saves than this within one second are refused rather than numbered on.
+constexpr int kMaxDesignsPerSecond = 1000;
 void save_screenshot(Game& game);
 void share_screenshot(Game& game);
 

@@ -414,17 +414,28 @@ void obj_buy_failed::on_draw() {
     draw_item_room_still(*this, "Sorry, you don't have enough#Diamonds to afford this purchase.");
 }
 
+void obj_buy_unsaved::on_create() {
+    freeze_item_room(*this);
+    engine().create<obj_buy_ok>(kOkX, kButtonY);
+}
+
+void obj_buy_unsaved::on_draw() { draw_item_room_still(*this, kMessage); }
+
 void obj_buy_yes::on_released() {
     auto* dialog = engine().first<obj_buy>();
     if (!dialog) return;
     Game& g = game_of(*this);
     GameState& s = g.state();
-    s.coin -= dialog->item_price;
+    // The diamonds go only once the item is stored as owned: a purchase the file did
+    // not take would offer the item for sale again after the restart.
+    const double balance = s.coin - dialog->item_price;
+    if (!save_purchase(g, dialog->item_section, dialog->item_key, balance)) {
+        close(engine());
+        engine().create<obj_buy_unsaved>(0, 0);
+        return;
+    }
+    s.coin = balance;
     engine().audio().play("snd_buy");
-    IniFile f = g.platform().storage->open(Game::kSaveFile);
-    f.write(dialog->item_section, dialog->item_key, 1);
-    f.write("player", "coins", s.coin);
-    f.close();
     engine().room_restart();
 }
 

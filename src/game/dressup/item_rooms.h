@@ -1,7 +1,8 @@
 // The six item rooms: a row of item buttons of one category on the sub-room frame,
 // scrolled sideways by dragging; which items there are, what they cost and what a
 // tap on each does comes from the catalogue. Priced items are bought in the buy
-// dialog, or refused in the not-enough-diamonds dialog.
+// dialog, or refused in the not-enough-diamonds dialog; a purchase the save file
+// cannot take is not paid, and its own dialog says so.
 #pragma once
 #include <string>
 
@@ -91,6 +92,17 @@ public:
 class obj_buy_failed : public par_pause {
     SW_OBJECT(obj_buy_failed, par_pause)
 public:
+    void on_create() override;
+    void on_draw() override;
+};
+
+// "Sorry, this purchase could not#be saved. Your diamonds are safe."
+// Opened instead of the purchase when the save file would not take it: the item stays
+// locked and nothing is paid.
+class obj_buy_unsaved : public par_pause {
+    SW_OBJECT(obj_buy_unsaved, par_pause)
+public:
+    static constexpr const char* kMessage = "Sorry, this purchase could not#be saved. Your diamonds are safe.";
     void on_create() override;
     void on_draw() override;
 };

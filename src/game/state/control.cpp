@@ -44,9 +44,7 @@ void obj_control::on_async(const AsyncEvent& e) {
     }
     if (e.field("data") == "daily_reward") {
         g.state().first = 1;
-        IniFile f = g.platform().storage->open(Game::kSaveFile);
-        f.remove("player", "first");
-        f.close();
+        delete_player_value(g, "first");
     }
 }
 

@@ -94,9 +94,15 @@ void initialize(Game& game) {
 }
 
 void reinitialize(Game& game) {
+    GameState& s = game.state();
     IniFile f = game.platform().storage->open(Game::kSaveFile);
-    read_outfit(f, game.state().outfit);
+    read_outfit(f, s.outfit);
     f.close();
+    // A confirmed design the disk would not take is still the last confirmed design.
+    s.outfit.each([&](const char* key, double& v) {
+        const auto it = s.unsaved.find(key);
+        if (it != s.unsaved.end() && it->second) v = *it->second;
+    });
 }
 
 void reset_dressup(Game& game) {
@@ -104,16 +110,52 @@ void reset_dressup(Game& game) {
     game.engine().set_background(backdrop_sprite(game.state().outfit.backdrop));
 }
 
-void save_dressup(Game& game) {
+namespace {
+
+// One open-write-close of the save file: what `fill` writes, and with it every value
+// an earlier write could not store. True once all of it is on the disk.
+bool store(Game& game, const std::string& what, const std::function<void(IniFile&)>& fill) {
+    GameState& s = game.state();
     IniFile f = game.platform().storage->open(Game::kSaveFile);
-    game.state().outfit.each([&](const char* key, double& v) { f.write("player", key, v); });
-    f.close();
+    for (const auto& [key, value] : s.unsaved) {
+        if (value) f.write("player", key, *value);
+        else f.remove("player", key);
+    }
+    fill(f);
+    if (f.close()) {
+        s.unsaved.clear();
+        return true;
+    }
+    game.debug("could not save " + what + " (" + f.error() + "); kept in memory");
+    return false;
 }
 
-void save_player_value(Game& game, const char* key, double value) {
-    IniFile f = game.platform().storage->open(Game::kSaveFile);
-    f.write("player", key, value);
-    f.close();
+}  // namespace
+
+void save_dressup(Game& game) {
+    Outfit& o = game.state().outfit;
+    if (store(game, "the design", [&](IniFile& f) { o.each([&](const char* key, double& v) { f.write("player", key, v); }); }))
+        return;
+    o.each([&](const char* key, double& v) { game.state().unsaved[key] = v; });
+}
+
+bool save_player_value(Game& game, const char* key, double value) {
+    if (store(game, key, [&](IniFile& f) { f.write("player", key, value); })) return true;
+    game.state().unsaved[key] = value;
+    return false;
+}
+
+bool delete_player_value(Game& game, const char* key) {
+    if (store(game, key, [&](IniFile& f) { f.remove("player", key); })) return true;
+    game.state().unsaved[key] = std::nullopt;
+    return false;
+}
+
+bool save_purchase(Game& game, const std::string& section, const std::string& key, double balance) {
+    return store(game, "the purchase of " + section + " " + key, [&](IniFile& f) {
+        f.write(section, key, 1);
+        f.write("player", "coins", balance);
+    });
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // reload, reset and store them in gamedata.ini.
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "../../engine/draw.h"
@@ -56,6 +58,10 @@ struct GameState {
     Outfit outfit;
     PendingChoice pending;
     Font font_diamond;
+    // Keys of section "player" whose write failed (a full or read-only disk): memory
+    // keeps them and the next write of the save file that succeeds stores them too, so
+    // nothing the player earned is dropped. An empty value stands for a deleted key.
+    std::map<std::string, std::optional<double>> unsaved;
 
     // Every numeric global by its name, for the state dump.
     void each_value(const std::function<void(const std::string& name, double value)>& fn);
@@ -71,7 +77,14 @@ void reset_dressup(Game& game);
 // Writes the outfit to the save file.
 void save_dressup(Game& game);
 // Writes one number to section "player" of the save file at once (open, write, close).
-void save_player_value(Game& game, const char* key, double value);
+// If the file cannot take it, the value waits in `unsaved`; false then.
+bool save_player_value(Game& game, const char* key, double value);
+// Deletes one key of section "player", or keeps the deletion waiting in the same way.
+bool delete_player_value(Game& game, const char* key);
+// Stores a purchase in one write: the item's ownership key and the balance after
+// paying. False if the file did not take it; then nothing at all is written and the
+// caller must not take the diamonds.
+bool save_purchase(Game& game, const std::string& section, const std::string& key, double balance);
 
 // The image names behind the numbers the save file stores.
 const char* hijab_b_sprite(double number);     // B-layer sprite numbers 15..20
