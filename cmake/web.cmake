@@ -1,0 +1,73 @@
+# The game for phones, in the browser: built with emscripten from the same engine,
+# game and runner session as the desktop. Only the platform differs: the browser's
+# services (src/platform/web) stand where SDL and the desktop services stand, so
+# nothing here includes SDL. The art pack and the sounds are baked by a native
+# build (their bakers are native tools) and copied into the site.
+#
+#   emcmake cmake -S . -B build-web -DSILKWARD_NATIVE_BUILD=build && cmake --build build-web
+#
+# builds build-web/site/, one folder of static files.
+
+set(SILKWARD_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "A native build folder holding the baked art (silkward.pak, art/) and sounds (sounds/*.wav)")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(OPUSENC opusenc REQUIRED)
+
+# The same optimisation whatever the build type, and no debug sections in the download.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+# The web toolchain's library lacks the double forms of to_chars and from_chars.
+add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
+
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine PUBLIC src)
+
+# The desktop services that are plain C++ serve the browser too: the SD card's path
+# rules, the kept reminders, the link rules and the atomic file writes.
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/scripted/*.cpp
+     src/platform/render/*.cpp src/platform/web/*.cpp)
+list(APPEND PLATFORM_SOURCES src/platform/desktop/files.cpp src/platform/desktop/sdcard.cpp
+     src/platform/desktop/notifications.cpp src/platform/desktop/links.cpp)
+add_library(platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(platform PUBLIC src ${SILKWARD_GENERATED})
+target_link_libraries(platform PUBLIC engine)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_include_directories(game PUBLIC src ${SILKWARD_GENERATED})
+target_link_libraries(game PUBLIC engine platform)
+
+# The session and the script language of the headless runner, for the replay mode.
+add_library(runner STATIC src/runner/session.cpp src/runner/headless.cpp)
+target_include_directories(runner PUBLIC src ${SILKWARD_GENERATED})
+target_link_libraries(runner PUBLIC game platform engine)
+target_compile_definitions(runner PRIVATE SILKWARD_DEFAULT_PACK="/game/silkward.pak"
+                                          SILKWARD_DEFAULT_SOUNDS="/game/sounds")
+
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_silkward.js)
+add_executable(silkward_web src/web_main.cpp)
+target_link_libraries(silkward_web PRIVATE runner)
+set_target_properties(silkward_web PROPERTIES OUTPUT_NAME silkward SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
+target_link_options(silkward_web PRIVATE
+  -O2
+  "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createSilkward" "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_malloc','_free']"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
+  -lidbfs.js --js-library ${WEB_LIBRARY})
+
+set_source_files_properties(src/platform/render/soft_renderer.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+
+# The site: the page, its scripts, the service worker and manifest, the icons, the
+# art pack and the sounds in Opus, and a version that changes with any of them.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS web/*)
+add_custom_target(site ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py
+          --page ${CMAKE_SOURCE_DIR}/web --game $<TARGET_FILE_DIR:silkward_web>
+          --native ${SILKWARD_NATIVE_BUILD} --assets ${CMAKE_SOURCE_DIR}/assets
+          --out ${CMAKE_BINARY_DIR}/site --rsvg ${RSVG_CONVERT} --opusenc ${OPUSENC}
+  DEPENDS silkward_web ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py
+  COMMENT "Putting the site together"
+  VERBATIM)

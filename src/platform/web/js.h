@@ -1,0 +1,25 @@
+// What the page provides to the game, as plain C calls into library_silkward.js,
+// which hands each one to the page's own code (web/app.js). Strings are UTF-8 and
+// are only read during the call.
+#pragma once
+
+extern "C" {
+void sw_js_log(const char* line);
+void sw_js_ask(int id, const char* text);
+void sw_js_open_link(const char* url);
+int sw_js_online();
+int sw_js_can_download();
+int sw_js_download(const char* path, const char* name);
+void sw_js_share(const char* text, const char* image_path, const char* name);
+void sw_js_share_text(const char* text);
+void sw_js_notify_schedule(double when, const char* title, const char* text, const char* data);
+void sw_js_ad_banner(int visible, int x, int y, int w, int h);
+void sw_js_ad_interstitial(int show);
+int sw_js_display_width();
+int sw_js_display_height();
+int sw_js_is_android();
+void sw_js_analytics(const char* what);
+void sw_js_audio_play(const char* sound, int loop, double gain);
+void sw_js_audio_stop(const char* sound);
+void sw_js_audio_volume(const char* sound, double gain);
+}

@@ -1,0 +1,88 @@
+#include "web_platform.h"
+
+#include "../desktop/notifications.h"
+#include "../desktop/outbox.h"
+#include "js.h"
+#include "web_ads.h"
+#include "web_pictures.h"
+#include "web_services.h"
+
+namespace sw {
+
+namespace {
+
+// Reminders are kept beside the save (so they persist with it) and delivered by the
+// game when due or at the next start, as on the desktop; the page also asks for
+// permission the first time one is scheduled and lets the service worker show it.
+class WebNotifications final : public Notifications {
+public:
+    WebNotifications(const std::string& data_dir, desktop::Outbox& out, DebugLog& log, CallLog& calls)
+        : kept_(data_dir, out, log, calls) {}
+    void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override {
+        kept_.schedule(when, title, text, data);
+        sw_js_notify_schedule(when, title.c_str(), text.c_str(), data.c_str());
+    }
+    void poll(double now) override { kept_.poll(now); }
+
+private:
+    DesktopNotifications kept_;
+};
+
+}  // namespace
+
+struct WebPlatform::Impl {
+    CallLog calls;
+    WebLog log{calls};
+    IniStorage storage;
+    SystemClock clock;
+    desktop::Outbox outbox;
+    WebQuestions questions{outbox, log, calls};
+    WebLinks links{log, calls};
+    WebNetwork network{calls};
+    WebSdCard sdcard;
+    WebShare share{log, calls};
+    WebMediaScanner media{sdcard, log, calls};
+    WebNotifications notes;
+    WebAds ads{outbox, log, calls};
+    WebAnalytics analytics{calls};
+    WebDevice device;
+    Platform platform;
+
+    Impl(const std::string& data, const std::string& pictures)
+        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls) {}
+};
+
+WebPlatform::WebPlatform(const std::string& data_dir, const std::string& pictures_dir, const std::string& scratch_dir)
+    : impl_(std::make_unique<Impl>(data_dir, pictures_dir)) {
+    Platform& p = impl_->platform;
+    p.storage = &impl_->storage;
+    p.clock = &impl_->clock;
+    p.log = &impl_->log;
+    p.questions = &impl_->questions;
+    p.links = &impl_->links;
+    p.network = &impl_->network;
+    p.sdcard = &impl_->sdcard;
+    p.share = &impl_->share;
+    p.media = &impl_->media;
+    p.notifications = &impl_->notes;
+    p.ads = &impl_->ads;
+    p.analytics = &impl_->analytics;
+    p.device = &impl_->device;
+    p.calls = &impl_->calls;
+    p.app_storage = scratch_dir;
+}
+
+WebPlatform::~WebPlatform() = default;
+
+Platform& WebPlatform::platform() { return impl_->platform; }
+void WebPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
+
+void WebPlatform::frame() {
+    impl_->notes.poll(impl_->clock.now());
+    impl_->ads.frame();
+}
+
+bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
+void WebPlatform::interstitial_closed() { impl_->ads.interstitial_closed(); }
+
+}  // namespace sw

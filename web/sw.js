@@ -1,0 +1,38 @@
+// The service worker: keeps the whole game in a cache of its version on the first
+// visit, so that it starts and plays with the network off. A new version caches
+// itself in full beside the old one, takes over, and drops the old cache; the save
+// lives in IndexedDB, which no version change touches.
+'use strict';
+
+const VERSION = '@VERSION@';
+const FILES = @FILES@;
+const CACHE = `silkward-${VERSION}`;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('silkward-') && k !== CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The page is the same whatever its query (the replay mode's settings).
+  const navigation = request.mode === 'navigate';
+  event.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(navigation ? './' : request, { ignoreSearch: navigation }).then((hit) => hit || fetch(request))));
+});
+
+// A tap on the reminder brings the game forward, or opens it.
+self.addEventListener('notificationclick', (event) => {
+  event.notification.close();
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((list) => {
+    for (const client of list) if ('focus' in client) return client.focus();
+    return self.clients.openWindow('./');
+  }));
+});
