@@ -552,15 +552,7 @@ int SoftRenderer::line_height(FontId font) {
 
 int SoftRenderer::text_width(FontId font, const std::string& line) {
     if (font < 0 || size_t(font) >= fonts_.size() || line.empty()) return 0;
-    const BakedFont& f = baked_fonts_[size_t(fonts_[size_t(font)])];
-    int pen = 0, last = -1;
-    for (unsigned char c : line) {
-        const int g = f.glyph(c);
-        if (g < 0) continue;
-        if (last >= 0) pen += f.steps[size_t(last) * f.count + size_t(g)];
-        last = g;
-    }
-    return last < 0 ? 0 : pen + f.widths[size_t(last)];
+    return baked_fonts_[size_t(fonts_[size_t(font)])].lay_out(line, [](int, int) {});
 }
 
 // A line is its glyphs' one-character images laid at their pen positions, their
@@ -574,12 +566,7 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
     }
     const BakedFont& f = baked_fonts_[size_t(fonts_[size_t(font)])];
     Pixmap pm(text_width(font, line), f.height);
-    int pen = 0, last = -1;
-    for (unsigned char c : line) {
-        const int g = f.glyph(c);
-        if (g < 0) continue;
-        if (last >= 0) pen += f.steps[size_t(last) * f.count + size_t(g)];
-        last = g;
+    f.lay_out(line, [&](int g, int pen) {
         const int gw = f.widths[size_t(g)];
         const std::uint8_t* a = f.alpha[size_t(g)];
         for (int y = 0; y < f.height; ++y) {
@@ -589,7 +576,7 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
                 row[pen + x] = v * 0x01010101u;
             }
         }
-    }
+    });
     if (text_lru_.size() >= 512) {
         text_cache_.erase(text_lru_.back());
         text_lru_.pop_back();

@@ -81,6 +81,18 @@ private:
         std::vector<const std::uint8_t*> alpha;
         const std::int16_t* steps = nullptr;
         int glyph(unsigned char c) const;
+        // Calls each(glyph, pen x) for the glyphs of a line in order; returns the line's width.
+        template <class Each> int lay_out(const std::string& line, Each each) const {
+            int pen = 0, last = -1;
+            for (unsigned char c : line) {
+                const int g = glyph(c);
+                if (g < 0) continue;
+                if (last >= 0) pen += steps[size_t(last) * count + size_t(g)];
+                last = g;
+                each(g, pen);
+            }
+            return last < 0 ? 0 : pen + widths[size_t(last)];
+        }
     };
     struct SpriteMeta {
         int w = 0, h = 0, origin_x = 0, origin_y = 0;
