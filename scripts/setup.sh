@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-          libsdl2-ttf-dev fonts-dejavu-core librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
+          libsdl2-ttf-dev fonts-dejavu-core librsvg2-bin libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           emscripten node-acorn nodejs npm chromium opus-tools)
 missing=()
 for p in "${packages[@]}"; do

@@ -97,6 +97,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--pack", required=True)
     ap.add_argument("--packer", required=True)
+    ap.add_argument("--font", action="append", default=[],
+                    help="PATH:PIXEL_SIZE of a font the game draws text in (repeatable)")
     args = ap.parse_args()
 
     roots = [os.path.join(args.src, "sprites")] + run_generators(args.src, args.out)
@@ -115,6 +117,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for f in [pool.submit(render, s, p) for s, p in jobs]:
             f.result()
+    for font in args.font:
+        path, _, size = font.rpartition(":")
+        lines.append(f"font {path} {int(size)}")
     listing = os.path.join(args.out, "pack.list")
     text = "\n".join(lines) + "\n"
     old = open(listing).read() if os.path.exists(listing) else None

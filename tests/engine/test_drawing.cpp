@@ -96,7 +96,9 @@ TEST_F(DrawingTest, OffscreenCaptureOverBlackIsOpaqueAndSavesAsPng) {
 }
 
 TEST_F(DrawingTest, TextAlignsAndBreaksLinesAtHash) {
-    const FontId font = f.renderer.load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 24);
+    // The text font's glyphs are baked into the art pack at the size the game uses.
+    ASSERT_TRUE(f.renderer.load_pack(SILKWARD_TEST_PACK, f.assets));
+    const FontId font = f.renderer.load_font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 21);
     ASSERT_GE(font, 0);
     Font ttf{Font::Kind::TrueType, font, kNoSprite, ' ', 0};
     EXPECT_DOUBLE_EQ(d().text_height(ttf, "one#two"), 2.0 * f.renderer.line_height(font));

@@ -1,16 +1,25 @@
-// silkward_pack LIST OUT: packs rendered PNG frames into the game's asset pack.
+// silkward_pack LIST OUT: packs rendered PNG frames and the text font into the
+// game's asset pack.
 //
 // LIST holds one record per sprite:
 //   sprite NAME ORIGIN_X ORIGIN_Y [BOX_LEFT BOX_TOP BOX_RIGHT BOX_BOTTOM]
 //   frame PATH.png        (one line per frame, in frame order)
-// Each frame is cropped to its opaque pixels and premultiplied; the sprite's box is
-// the given one or else the union of its frames' crops.
+// and one line per font size the game draws text in:
+//   font PATH.ttf PIXEL_SIZE
+// Each frame is cropped to its opaque pixels, premultiplied and compressed; the
+// sprite's box is the given one or else the union of its frames' crops. A font's
+// printable ASCII glyphs are rasterised here, each as the image of a one-character
+// line, with the pen step between every pair, so that a line laid out from them
+// is the line the rasteriser itself would make.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,7 +97,82 @@ bool load_frame(const std::string& path, Sprite& s, Frame& out) {
     return true;
 }
 
+struct Font {
+    std::string path;
+    int px = 0;
+    int line_skip = 0, height = 0;
+    std::vector<int> widths;                 // per glyph
+    std::vector<std::vector<std::uint8_t>> alpha;  // per glyph, widths[i] * height
+    std::vector<std::int16_t> steps;         // glyph count squared
+};
+
+constexpr int kFirstChar = 32, kGlyphs = 95;  // ' ' .. '~'
+
+int line_width(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? w : -1;
+}
+
+bool bake_font(Font& out) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    TTF_Font* f = TTF_OpenFont(out.path.c_str(), out.px);
+    if (!f) {
+        std::fprintf(stderr, "pack: %s: %s\n", out.path.c_str(), TTF_GetError());
+        return false;
+    }
+    out.line_skip = TTF_FontLineSkip(f);
+    out.height = TTF_FontHeight(f);
+    for (int g = 0; g < kGlyphs; ++g) {
+        const std::string one(1, char(kFirstChar + g));
+        std::vector<std::uint8_t> a;
+        int w = 0;
+        if (SDL_Surface* raw = TTF_RenderUTF8_Blended(f, one.c_str(), SDL_Color{255, 255, 255, 255})) {
+            SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+            if (!img || img->h != out.height) {
+                std::fprintf(stderr, "pack: glyph %d of %s has an odd size\n", kFirstChar + g, out.path.c_str());
+                return false;
+            }
+            w = img->w;
+            a.resize(size_t(w) * size_t(img->h));
+            for (int y = 0; y < img->h; ++y)
+                for (int x = 0; x < w; ++x)
+                    a[size_t(y * w + x)] = std::uint8_t(
+                        reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x] >> 24);
+            SDL_FreeSurface(img);
+        }
+        out.widths.push_back(w);
+        out.alpha.push_back(std::move(a));
+    }
+    out.steps.resize(size_t(kGlyphs) * kGlyphs);
+    for (int a = 0; a < kGlyphs; ++a)
+        for (int b = 0; b < kGlyphs; ++b) {
+            const std::string pair{char(kFirstChar + a), char(kFirstChar + b)};
+            out.steps[size_t(a * kGlyphs + b)] =
+                std::int16_t(line_width(f, pair) - line_width(f, pair.substr(1)));
+        }
+    TTF_CloseFont(f);
+    return true;
+}
+
 template <class T> void put(std::ofstream& o, T v) { o.write(reinterpret_cast<const char*>(&v), sizeof v); }
+
+void put_name(std::ofstream& o, const std::string& name) {
+    put(o, std::uint32_t(name.size()));
+    o.write(name.data(), std::streamsize(name.size()));
+    for (size_t pad = name.size(); pad % 4; ++pad) o.put('\0');
+}
+
+std::vector<std::uint8_t> compress(const Frame& f) {
+    std::vector<std::uint8_t> raw(f.px.size() * 4 + f.spans.size() * 2);
+    std::memcpy(raw.data(), f.px.data(), f.px.size() * 4);
+    std::memcpy(raw.data() + f.px.size() * 4, f.spans.data(), f.spans.size() * 2);
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
 
 }  // namespace
 
@@ -103,6 +187,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Sprite> sprites;
+    std::vector<Font> fonts;
     std::string line;
     while (std::getline(list, line)) {
         std::istringstream in(line);
@@ -113,6 +198,10 @@ int main(int argc, char** argv) {
             in >> s.name >> s.origin_x >> s.origin_y;
             if (in >> s.box[0] >> s.box[1] >> s.box[2] >> s.box[3]) s.has_box = true;
             sprites.push_back(std::move(s));
+        } else if (word == "font") {
+            Font f;
+            in >> f.path >> f.px;
+            fonts.push_back(std::move(f));
         } else if (word == "frame" && !sprites.empty()) {
             std::string path;
             std::getline(in >> std::ws, path);
@@ -136,27 +225,71 @@ int main(int argc, char** argv) {
             s.box[0] = l; s.box[1] = t; s.box[2] = r; s.box[3] = b;
         }
     }
+    for (Font& f : fonts)
+        if (!bake_font(f)) return 1;
+
+    // The index comes first and the data after it, so a frame's offset is known once
+    // the index's size is.
+    std::vector<std::vector<std::uint8_t>> blobs;
+    size_t index = 16;
+    for (const Sprite& s : sprites) {
+        index += 4 + ((s.name.size() + 3) & ~size_t(3)) + 8 * 4 + 4 + s.frames.size() * 8 * 4;
+        for (const Frame& f : s.frames) {
+            blobs.push_back(compress(f));
+            if (blobs.back().empty()) return 1;
+        }
+    }
+    for (const Font& f : fonts) {
+        const std::string name = f.path.substr(f.path.find_last_of('/') + 1);
+        index += 4 + ((name.size() + 3) & ~size_t(3)) + 5 * 4 + kGlyphs * 8 + ((kGlyphs * kGlyphs * 2 + 3) & ~size_t(3));
+    }
     const std::string tmp = std::string(argv[2]) + ".tmp";
     {
         std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
         o.write(sw::pack::kMagic, 4);
         put(o, sw::pack::kVersion);
         put(o, std::uint32_t(sprites.size()));
-        put(o, std::uint32_t(0));
+        put(o, std::uint32_t(fonts.size()));
+        size_t at = index, blob = 0;
+        auto aligned = [](size_t n) { return (n + 3) & ~size_t(3); };
         for (const Sprite& s : sprites) {
-            put(o, std::uint32_t(s.name.size()));
-            o.write(s.name.data(), std::streamsize(s.name.size()));
-            for (size_t pad = s.name.size(); pad % 4; ++pad) o.put('\0');
+            put_name(o, s.name);
             for (int v : {s.width, s.height, s.origin_x, s.origin_y, s.box[0], s.box[1], s.box[2], s.box[3]})
                 put(o, std::int32_t(v));
             put(o, std::uint32_t(s.frames.size()));
             for (const Frame& f : s.frames) {
                 for (int v : {f.ox, f.oy, f.w, f.h}) put(o, std::int32_t(v));
                 put(o, std::uint32_t(f.opaque ? 1 : 0));
-                o.write(reinterpret_cast<const char*>(f.px.data()), std::streamsize(f.px.size() * 4));
-                o.write(reinterpret_cast<const char*>(f.spans.data()), std::streamsize(f.spans.size() * 2));
+                put(o, std::uint32_t(at));
+                put(o, std::uint32_t(blobs[blob].size()));
+                put(o, std::uint32_t(f.px.size() * 4 + f.spans.size() * 2));
+                at += aligned(blobs[blob++].size());
             }
         }
+        for (const Font& f : fonts) {
+            put_name(o, f.path.substr(f.path.find_last_of('/') + 1));
+            for (int v : {f.px, f.line_skip, f.height}) put(o, std::int32_t(v));
+            put(o, std::uint32_t(kFirstChar));
+            put(o, std::uint32_t(kGlyphs));
+            for (int g = 0; g < kGlyphs; ++g) {
+                put(o, std::int32_t(f.widths[size_t(g)]));
+                put(o, std::uint32_t(at));
+                at += aligned(f.alpha[size_t(g)].size());
+            }
+            o.write(reinterpret_cast<const char*>(f.steps.data()), std::streamsize(f.steps.size() * 2));
+            for (size_t pad = f.steps.size() * 2; pad % 4; ++pad) o.put('\0');
+        }
+        if (size_t(o.tellp()) != index) {
+            std::fprintf(stderr, "pack: index size mismatch\n");
+            return 1;
+        }
+        auto put_blob = [&](const std::uint8_t* p, size_t n) {
+            o.write(reinterpret_cast<const char*>(p), std::streamsize(n));
+            for (size_t pad = n; pad % 4; ++pad) o.put('\0');
+        };
+        for (const auto& b : blobs) put_blob(b.data(), b.size());
+        for (const Font& f : fonts)
+            for (const auto& a : f.alpha) put_blob(a.data(), a.size());
         if (!o) {
             std::fprintf(stderr, "pack: cannot write %s\n", tmp.c_str());
             return 1;

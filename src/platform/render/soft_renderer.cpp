@@ -1,16 +1,18 @@
 #include "soft_renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "../pack_format.h"
+#include "inflate.h"
+#include "png.h"
 
 namespace sw {
 
@@ -28,13 +30,6 @@ std::uint32_t premultiply(std::uint32_t argb) {
     if (a == 0) return 0;
     return (a << 24) | (mul255((argb >> 16) & 255, a) << 16) | (mul255((argb >> 8) & 255, a) << 8) |
            mul255(argb & 255, a);
-}
-
-std::uint32_t unpremultiply(std::uint32_t p) {
-    const std::uint32_t a = p >> 24;
-    if (a == 255 || a == 0) return a == 0 ? 0 : p;
-    auto un = [&](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
 }
 
 std::uint32_t colour_to_argb(Colour c, double alpha) {
@@ -68,82 +63,144 @@ std::uint32_t sample(const FrameView& f, double u, double v) {
     return out;
 }
 
-template <class T> bool read_val(const std::vector<char>& buf, size_t& at, T& out) {
-    if (at + sizeof(T) > buf.size()) return false;
-    std::memcpy(&out, buf.data() + at, sizeof(T));
-    at += sizeof(T);
-    return true;
-}
+// Reads little-endian records from the pack's index, refusing to run past its end.
+struct Reader {
+    const std::uint8_t* data;
+    size_t size, at = 0;
+    template <class T> bool get(T& out) {
+        if (at + sizeof(T) > size) return false;
+        std::memcpy(&out, data + at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+    bool name(std::string& out) {
+        std::uint32_t n = 0;
+        if (!get(n) || n > size - at) return false;
+        out.assign(reinterpret_cast<const char*>(data + at), n);
+        at += (size_t(n) + 3) & ~size_t(3);
+        return at <= size;
+    }
+};
 
 }  // namespace
+
+// A pack file mapped into memory (or read whole where mapping is not to be had):
+// only the pages of the frames actually drawn are ever brought in.
+struct SoftRenderer::PackFile {
+    const std::uint8_t* data = nullptr;
+    size_t size = 0;
+    bool mapped = false;
+    std::vector<std::uint8_t> copy;
+    ~PackFile() {
+        if (mapped) munmap(const_cast<std::uint8_t*>(data), size);
+    }
+    bool open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_size < 16) {
+            ::close(fd);
+            return false;
+        }
+        size = size_t(st.st_size);
+        void* m = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+            data = static_cast<const std::uint8_t*>(m);
+            mapped = true;
+        } else {
+            copy.resize(size);
+            size_t got = 0;
+            while (got < size) {
+                const ssize_t n = ::read(fd, copy.data() + got, size - got);
+                if (n <= 0) break;
+                got += size_t(n);
+            }
+            if (got != size) {
+                ::close(fd);
+                return false;
+            }
+            data = copy.data();
+        }
+        ::close(fd);
+        return true;
+    }
+};
 
 SoftRenderer::SoftRenderer() {
     surfaces_.emplace_back(kRoomWidth, kRoomHeight, 0xFF000000u);
     surface_used_.push_back(true);
-    if (!TTF_WasInit() && TTF_Init() != 0) std::fprintf(stderr, "text: %s\n", TTF_GetError());
 }
 
-SoftRenderer::~SoftRenderer() {
-    for (_TTF_Font* f : fonts_)
-        if (f) TTF_CloseFont(f);
-}
+SoftRenderer::~SoftRenderer() = default;
 
 bool SoftRenderer::load_pack(const std::string& path, Assets& assets) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamsize size = in.tellg();
-    in.seekg(0);
-    std::vector<char> buf(size_t(size > 0 ? size : 0));
-    if (!in.read(buf.data(), size)) return false;
-    size_t at = 0;
+    auto file = std::make_unique<PackFile>();
+    if (!file->open(path)) return false;
+    Reader r{file->data, file->size};
     char magic[4];
-    std::uint32_t version = 0, count = 0, zero = 0;
-    if (buf.size() < 16) return false;
-    std::memcpy(magic, buf.data(), 4);
-    at = 4;
-    read_val(buf, at, version);
-    read_val(buf, at, count);
-    read_val(buf, at, zero);
+    std::memcpy(magic, file->data, 4);
+    r.at = 4;
+    std::uint32_t version = 0, sprites = 0, fonts = 0;
+    r.get(version);
+    r.get(sprites);
+    r.get(fonts);
     if (std::memcmp(magic, pack::kMagic, 4) != 0 || version != pack::kVersion) return false;
-    std::vector<std::pair<SpriteInfo, std::vector<FrameView>>> loaded;
-    for (std::uint32_t s = 0; s < count; ++s) {
-        std::uint32_t name_len = 0;
-        if (!read_val(buf, at, name_len) || at + name_len > buf.size()) return false;
+    auto inside = [&](std::uint32_t offset, size_t n) { return offset <= file->size && n <= file->size - offset; };
+
+    std::vector<std::pair<SpriteInfo, std::vector<FrameSlot>>> loaded;
+    for (std::uint32_t s = 0; s < sprites; ++s) {
         SpriteInfo info;
-        info.name.assign(buf.data() + at, name_len);
-        at += (name_len + 3) & ~3u;
         std::int32_t v[8];
+        std::uint32_t frames = 0;
+        if (!r.name(info.name)) return false;
         for (auto& x : v)
-            if (!read_val(buf, at, x)) return false;
+            if (!r.get(x)) return false;
+        if (!r.get(frames) || frames > file->size / 32) return false;
         info.width = v[0]; info.height = v[1]; info.origin_x = v[2]; info.origin_y = v[3];
         info.bbox = Box{double(v[4]), double(v[5]), double(v[6]), double(v[7])};
-        std::uint32_t frames = 0;
-        if (!read_val(buf, at, frames)) return false;
-        std::vector<FrameView> views;
-        for (std::uint32_t f = 0; f < frames; ++f) {
-            std::int32_t r[4];
+        std::vector<FrameSlot> slots(frames);
+        for (FrameSlot& slot : slots) {
+            std::int32_t c[4];
             std::uint32_t opaque = 0;
-            for (auto& x : r)
-                if (!read_val(buf, at, x)) return false;
-            if (!read_val(buf, at, opaque) || r[2] < 0 || r[3] < 0) return false;
-            FrameView fv;
-            fv.ox = r[0]; fv.oy = r[1]; fv.w = r[2]; fv.h = r[3]; fv.opaque = opaque != 0;
-            const size_t pixels = size_t(fv.w) * size_t(fv.h) * 4;
-            const size_t spans = (size_t(fv.h) * 4 + 3) & ~size_t(3);
-            if (at + pixels + spans > buf.size()) return false;
-            fv.px = reinterpret_cast<const std::uint32_t*>(buf.data() + at);
-            at += pixels;
-            fv.spans = reinterpret_cast<const std::uint16_t*>(buf.data() + at);
-            at += spans;
-            info.frames.push_back(Box{double(fv.ox), double(fv.oy), double(fv.ox + fv.w), double(fv.oy + fv.h)});
-            views.push_back(fv);
+            for (auto& x : c)
+                if (!r.get(x)) return false;
+            if (!r.get(opaque) || !r.get(slot.offset) || !r.get(slot.stored) || !r.get(slot.raw)) return false;
+            if (c[2] < 0 || c[3] < 0 || c[2] > 1 << 14 || c[3] > 1 << 14) return false;
+            const size_t raw = size_t(c[2]) * size_t(c[3]) * 4 + size_t(c[3]) * 4;
+            if (raw != slot.raw || !inside(slot.offset, slot.stored)) return false;
+            slot.view.ox = c[0]; slot.view.oy = c[1]; slot.view.w = c[2]; slot.view.h = c[3];
+            slot.view.opaque = opaque != 0;
+            slot.pack = file.get();
+            info.frames.push_back(Box{double(c[0]), double(c[1]), double(c[0] + c[2]), double(c[1] + c[3])});
         }
-        loaded.emplace_back(std::move(info), std::move(views));
+        loaded.emplace_back(std::move(info), std::move(slots));
     }
-    packs_.push_back(std::move(buf));  // the views point into it; moving a vector keeps its storage
-    for (auto& [info, views] : loaded) {
-        remember(assets.add(std::move(info)), assets, std::move(views));
+    std::vector<BakedFont> baked;
+    for (std::uint32_t f = 0; f < fonts; ++f) {
+        BakedFont font;
+        std::int32_t v[3];
+        if (!r.name(font.name)) return false;
+        for (auto& x : v)
+            if (!r.get(x)) return false;
+        if (!r.get(font.first) || !r.get(font.count) || font.count > 256 || v[2] <= 0 || v[2] > 1024) return false;
+        font.px = v[0]; font.line_skip = v[1]; font.height = v[2];
+        for (std::uint32_t g = 0; g < font.count; ++g) {
+            std::int32_t w = 0;
+            std::uint32_t offset = 0;
+            if (!r.get(w) || !r.get(offset) || w < 0 || w > 4096 || !inside(offset, size_t(w) * size_t(font.height)))
+                return false;
+            font.widths.push_back(w);
+            font.alpha.push_back(file->data + offset);
+        }
+        const size_t steps = size_t(font.count) * font.count * 2;
+        if (r.at + steps > r.size) return false;
+        font.steps = reinterpret_cast<const std::int16_t*>(file->data + r.at);
+        r.at += (steps + 3) & ~size_t(3);
+        baked.push_back(std::move(font));
     }
+    packs_.push_back(std::move(file));
+    for (auto& f : baked) baked_fonts_.push_back(std::move(f));
+    for (auto& [info, slots] : loaded) remember(assets.add(std::move(info)), assets, std::move(slots));
     return true;
 }
 
@@ -155,7 +212,7 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
     info.height = h;
     info.origin_x = origin_x;
     info.origin_y = origin_y;
-    std::vector<FrameView> views;
+    std::vector<FrameSlot> slots;
     Box all{1e9, 1e9, -1e9, -1e9};
     for (const auto& straight : frames) {
         int l = w, t = h, r = 0, b = 0;
@@ -186,30 +243,75 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
         info.frames.push_back(Box{double(l), double(t), double(r), double(b)});
         if (r > l) all = Box{std::min(all.left, double(l)), std::min(all.top, double(t)),
                              std::max(all.right, double(r)), std::max(all.bottom, double(b))};
-        views.push_back(of->view);
-        owned_.push_back(std::move(of));
+        FrameSlot slot;
+        slot.view = of->view;
+        slot.decoded = std::move(of);
+        slots.push_back(std::move(slot));
     }
     info.bbox = all.empty() ? Box{} : all;
     const SpriteId id = assets.add(std::move(info));
-    remember(id, assets, std::move(views));
+    remember(id, assets, std::move(slots));
     return id;
 }
 
-void SoftRenderer::remember(SpriteId id, const Assets& assets, std::vector<FrameView> views) {
+void SoftRenderer::remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots) {
     if (frames_.size() <= size_t(id)) {
         frames_.resize(size_t(id) + 1);
         meta_.resize(size_t(id) + 1);
     }
-    frames_[size_t(id)] = std::move(views);
+    frames_[size_t(id)] = std::move(slots);
     const SpriteInfo* info = assets.get(id);
     meta_[size_t(id)] = SpriteMeta{info->width, info->height, info->origin_x, info->origin_y};
 }
 
-const FrameView* SoftRenderer::frame_view(SpriteId s, int frame) const {
+const FrameView* SoftRenderer::frame_view(SpriteId s, int frame) {
     if (s < 0 || size_t(s) >= frames_.size()) return nullptr;
-    const auto& v = frames_[size_t(s)];
+    auto& v = frames_[size_t(s)];
     if (frame < 0 || size_t(frame) >= v.size()) return nullptr;
-    return &v[size_t(frame)];
+    FrameSlot& slot = v[size_t(frame)];
+    if (slot.view.px || slot.view.w == 0 || slot.view.h == 0) {
+        if (slot.pack && slot.view.px) decoded_lru_.splice(decoded_lru_.begin(), decoded_lru_, slot.lru);
+        return &slot.view;
+    }
+    return decode(slot) ? &slot.view : nullptr;
+}
+
+bool SoftRenderer::decode(FrameSlot& slot) {
+    if (slot.broken || !slot.pack) return false;
+    auto of = std::make_unique<OwnedFrame>();
+    of->pixels = Pixmap(slot.view.w, slot.view.h);
+    of->spans.resize(size_t(slot.view.h) * 2);
+    std::vector<std::uint8_t> raw(slot.raw);
+    const size_t pixel_bytes = of->pixels.px.size() * 4;
+    bool good = inflate_exact(slot.pack->data + slot.offset, slot.stored, raw.data(), raw.size());
+    if (good) {
+        std::memcpy(of->pixels.px.data(), raw.data(), pixel_bytes);
+        std::memcpy(of->spans.data(), raw.data() + pixel_bytes, of->spans.size() * 2);
+        // The spans steer the blending loops: they must stay inside the frame.
+        for (size_t i = 0; good && i < of->spans.size(); i += 2)
+            good = of->spans[i] <= of->spans[i + 1] && of->spans[i + 1] <= slot.view.w;
+    }
+    if (!good) {
+        std::fprintf(stderr, "art: a frame of the pack is damaged; it is left out\n");
+        slot.broken = true;
+        return false;
+    }
+    // Drop the frames drawn longest ago until this one fits the budget.
+    while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty()) {
+        FrameSlot* old = decoded_lru_.back();
+        decoded_lru_.pop_back();
+        decoded_bytes_ -= old->raw;
+        old->decoded.reset();
+        old->view.px = nullptr;
+        old->view.spans = nullptr;
+    }
+    slot.view.px = of->pixels.px.data();
+    slot.view.spans = of->spans.data();
+    slot.decoded = std::move(of);
+    decoded_lru_.push_front(&slot);
+    slot.lru = decoded_lru_.begin();
+    decoded_bytes_ += slot.raw;
+    return true;
 }
 
 // Unscaled, unrotated: the fast path for almost everything the game draws.
@@ -427,28 +529,34 @@ void SoftRenderer::clear(Colour colour, double alpha) {
     std::fill(t.px.begin(), t.px.end(), colour_to_argb(colour, alpha));
 }
 
+int SoftRenderer::BakedFont::glyph(unsigned char c) const {
+    if (c >= first && c - first < count) return int(c - first);
+    return '?' >= first && '?' - first < count ? int('?' - first) : -1;
+}
+
 FontId SoftRenderer::load_font(const std::string& path, int pixel_size) {
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixel_size);
-    if (!f) {
-        std::fprintf(stderr, "font %s: %s\n", path.c_str(), TTF_GetError());
-        return -1;
-    }
-    fonts_.push_back(f);
-    return FontId(fonts_.size() - 1);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (size_t i = 0; i < baked_fonts_.size(); ++i)
+        if (baked_fonts_[i].name == name && baked_fonts_[i].px == pixel_size) {
+            fonts_.push_back(int(i));
+            return FontId(fonts_.size() - 1);
+        }
+    std::fprintf(stderr, "text: %s at %d px is not in the art pack\n", name.c_str(), pixel_size);
+    return -1;
 }
 
 int SoftRenderer::line_height(FontId font) {
     if (font < 0 || size_t(font) >= fonts_.size()) return 0;
-    return TTF_FontLineSkip(fonts_[size_t(font)]);
+    return baked_fonts_[size_t(fonts_[size_t(font)])].line_skip;
 }
 
 int SoftRenderer::text_width(FontId font, const std::string& line) {
     if (font < 0 || size_t(font) >= fonts_.size() || line.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(fonts_[size_t(font)], line.c_str(), &w, &h);
-    return w;
+    return baked_fonts_[size_t(fonts_[size_t(font)])].lay_out(line, [](int, int) {});
 }
 
+// A line is its glyphs' one-character images laid at their pen positions, their
+// alphas or-ed together where they overlap, in white.
 const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
     TextKey key{font, line};
     auto it = text_cache_.find(key);
@@ -456,17 +564,19 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
         text_lru_.splice(text_lru_.begin(), text_lru_, it->second.second);
         return &it->second.first;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_[size_t(font)], line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return nullptr;
-    Pixmap pm(conv->w, conv->h);
-    for (int y = 0; y < conv->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(conv->pixels) + y * conv->pitch);
-        for (int x = 0; x < conv->w; ++x) pm.px[size_t(y * conv->w + x)] = premultiply(row[x]);
-    }
-    SDL_FreeSurface(conv);
+    const BakedFont& f = baked_fonts_[size_t(fonts_[size_t(font)])];
+    Pixmap pm(text_width(font, line), f.height);
+    f.lay_out(line, [&](int g, int pen) {
+        const int gw = f.widths[size_t(g)];
+        const std::uint8_t* a = f.alpha[size_t(g)];
+        for (int y = 0; y < f.height; ++y) {
+            std::uint32_t* row = pm.row(y);
+            for (int x = std::max(0, -pen); x < gw && pen + x < pm.w; ++x) {
+                const std::uint32_t v = (row[pen + x] & 255) | a[size_t(y) * size_t(gw) + size_t(x)];
+                row[pen + x] = v * 0x01010101u;
+            }
+        }
+    });
     if (text_lru_.size() >= 512) {
         text_cache_.erase(text_lru_.back());
         text_lru_.pop_back();
@@ -522,24 +632,12 @@ void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
     blit(f, int(std::lround(x)), int(std::lround(y)), Modulate{});
 }
 
-static bool save_pixmap_png(const Pixmap& pm, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pm.w, pm.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    for (int y = 0; y < pm.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < pm.w; ++x) row[x] = unpremultiply(pm.px[size_t(y * pm.w + x)]);
-    }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
 bool SoftRenderer::surface_save_png(SurfaceId s, const std::string& path) {
     if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)]) return false;
-    return save_pixmap_png(surfaces_[size_t(s)], path);
+    return write_png(surfaces_[size_t(s)], path);
 }
 
-bool SoftRenderer::save_screen_png(const std::string& path) const { return save_pixmap_png(surfaces_[0], path); }
+bool SoftRenderer::save_screen_png(const std::string& path) const { return write_png(surfaces_[0], path); }
 
 std::optional<Colour> SoftRenderer::screen_pixel(int x, int y) const {
     const Pixmap& s = surfaces_[0];

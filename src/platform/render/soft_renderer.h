@@ -1,7 +1,8 @@
 // The software compositor that draws the game's 480 x 800 screen image. The same
 // pixels are shown in the window, saved as screenshots and read back by the game,
-// so a frame looks exactly alike in every build. Images come from the baked asset
-// pack; text comes from SDL_ttf; PNGs are written with SDL_image.
+// so a frame looks exactly alike in every build. Images and the text font's glyphs
+// come from the baked asset pack, whose frames are decoded when first drawn and kept
+// in a bounded cache; PNGs are written by our own encoder. Nothing here needs SDL.
 #pragma once
 #include <list>
 #include <map>
@@ -13,8 +14,6 @@
 #include "../../engine/render.h"
 #include "pixmap.h"
 
-struct _TTF_Font;
-
 namespace sw {
 
 class SoftRenderer final : public RenderBackend {
@@ -22,7 +21,8 @@ public:
     SoftRenderer();
     ~SoftRenderer() override;
 
-    // Loads every sprite of a baked pack into `assets`; false if the file cannot be read.
+    // Reads a baked pack's index and adds its sprites to `assets`; false if the file
+    // cannot be read or its index is damaged. Frames are decoded when first drawn.
     bool load_pack(const std::string& path, Assets& assets);
     // Adds a sprite made in memory (tests, benchmarks): frames of `w` x `h` straight-alpha
     // ARGB pixels, cropped here as the baking does.
@@ -30,6 +30,9 @@ public:
                         const std::vector<std::vector<std::uint32_t>>& frames, int origin_x = 0, int origin_y = 0);
 
     const Pixmap& screen() const { return surfaces_[0]; }
+    // Bytes of decoded frames held now, and the most the cache keeps.
+    size_t decoded_bytes() const { return decoded_bytes_; }
+    static constexpr size_t kDecodedBudget = 12u << 20;
     bool save_screen_png(const std::string& path) const;
 
     void set_blend(Blend blend) override { blend_ = blend; }
@@ -59,11 +62,45 @@ private:
         std::vector<std::uint16_t> spans;
         FrameView view;
     };
+    struct PackFile;
+    // A frame as the game knows it: its crop, and where its pixels are. Frames from a
+    // pack are decoded into `decoded` when drawn and may be dropped again.
+    struct FrameSlot {
+        FrameView view;  // px and spans are null while the frame is not decoded
+        const PackFile* pack = nullptr;
+        std::uint32_t offset = 0, stored = 0, raw = 0;
+        std::unique_ptr<OwnedFrame> decoded;
+        std::list<FrameSlot*>::iterator lru;
+        bool broken = false;
+    };
+    struct BakedFont {
+        std::string name;
+        int px = 0, line_skip = 0, height = 0;
+        std::uint32_t first = 0, count = 0;
+        std::vector<int> widths;
+        std::vector<const std::uint8_t*> alpha;
+        const std::int16_t* steps = nullptr;
+        int glyph(unsigned char c) const;
+        // Calls each(glyph, pen x) for the glyphs of a line in order; returns the line's width.
+        template <class Each> int lay_out(const std::string& line, Each each) const {
+            int pen = 0, last = -1;
+            for (unsigned char c : line) {
+                const int g = glyph(c);
+                if (g < 0) continue;
+                if (last >= 0) pen += steps[size_t(last) * count + size_t(g)];
+                last = g;
+                each(g, pen);
+            }
+            return last < 0 ? 0 : pen + widths[size_t(last)];
+        }
+    };
     struct SpriteMeta {
         int w = 0, h = 0, origin_x = 0, origin_y = 0;
     };
-    void remember(SpriteId id, const Assets& assets, std::vector<FrameView> views);
-    const FrameView* frame_view(SpriteId s, int frame) const;
+    void remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots);
+    // The frame's pixels, decoded now if need be; null for no such frame.
+    const FrameView* frame_view(SpriteId s, int frame);
+    bool decode(FrameSlot& slot);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
     void blit(const FrameView& f, int dx, int dy, const Modulate& m);
     void transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
@@ -86,12 +123,14 @@ private:
     SurfaceId target_ = 0;
     Blend blend_ = Blend::Normal;
 
-    std::vector<std::vector<FrameView>> frames_;  // by sprite id
+    std::vector<std::vector<FrameSlot>> frames_;  // by sprite id
     std::vector<SpriteMeta> meta_;
-    std::vector<std::unique_ptr<OwnedFrame>> owned_;
-    std::vector<std::vector<char>> packs_;  // pack files whose bytes the views point into
+    std::vector<std::unique_ptr<PackFile>> packs_;  // mapped pack files the slots read from
+    std::list<FrameSlot*> decoded_lru_;             // decoded pack frames, latest drawn first
+    size_t decoded_bytes_ = 0;
 
-    std::vector<_TTF_Font*> fonts_;
+    std::vector<BakedFont> baked_fonts_;  // every font of every loaded pack
+    std::vector<int> fonts_;              // loaded font id -> index into baked_fonts_
     struct TextKey {
         FontId font;
         std::string text;

@@ -1,0 +1,115 @@
+// The art pack and the PNG writer of the compositor: text laid out from the baked
+// glyphs matches the font rasteriser's own lines, written PNGs read back exactly,
+// and a damaged pack is refused or loses only the damaged frame.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/png.h"
+#include "silkward/settings.h"
+#include "support/harness.h"
+
+namespace sw::test {
+namespace {
+
+std::vector<char> read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(BakedText, LinesMatchTheRasterisersOwnPixelForPixel) {
+    EngineFixture f;
+    ASSERT_TRUE(f.renderer.load_pack(SILKWARD_TEST_PACK, f.assets));
+    const FontId font = f.renderer.load_font(settings::kFontPath, 21);
+    ASSERT_GE(font, 0);
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* ttf = TTF_OpenFont(settings::kFontPath, 21);
+    ASSERT_NE(ttf, nullptr);
+    // Kerned pairs, overlapping glyphs (the "tt" and "rt" of bold type), descenders,
+    // digits and punctuation, a leading space.
+    for (const std::string line : {"LETTER MATCH", "Sorry, you don't have enough", "to abort this mini game?",
+                                   "AVATAR To Wy jj", "Best: 1234567890", " the image", "~!@#$%^&*()_+{}|:<>?"}) {
+        SCOPED_TRACE(line);
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* ref = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        EXPECT_EQ(f.renderer.text_width(font, line), ref->w);
+        EXPECT_EQ(f.renderer.line_height(font), TTF_FontLineSkip(ttf));
+        f.renderer.set_target(kScreen);
+        f.renderer.clear(kBlack, 1);
+        f.renderer.draw_text_line(font, line, 3, 5, kWhite, 1);
+        int differ = 0;
+        for (int y = 0; y < ref->h; ++y)
+            for (int x = 0; x < ref->w; ++x) {
+                const std::uint32_t a =
+                    reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(ref->pixels) + y * ref->pitch)[x] >> 24;
+                differ += colour_red(*f.renderer.screen_pixel(3 + x, 5 + y)) != int(a);
+            }
+        EXPECT_EQ(differ, 0);
+        SDL_FreeSurface(ref);
+    }
+    TTF_CloseFont(ttf);
+}
+
+TEST(PngWriter, WrittenImagesReadBackExactly) {
+    TempDir dir;
+    // Opaque gradients, flat runs (long matches) and translucent pixels.
+    Pixmap pm(301, 97);
+    for (int y = 0; y < pm.h; ++y)
+        for (int x = 0; x < pm.w; ++x) {
+            const std::uint32_t a = x < 100 ? 255u : x < 200 ? std::uint32_t(y * 2) : 0u;
+            const std::uint32_t straight = (a << 24) | (std::uint32_t((x * 7) & 255) << 16) |
+                                           (std::uint32_t(y & 255) << 8) | std::uint32_t(x / 50 * 40);
+            pm.row(y)[x] = a == 255 ? straight
+                                    : (a << 24) | (((straight >> 16 & 255) * a / 255) << 16) |
+                                          (((straight >> 8 & 255) * a / 255) << 8) | ((straight & 255) * a / 255);
+        }
+    ASSERT_TRUE(write_png(pm, dir.file("t.png")));
+    SDL_Surface* raw = IMG_Load(dir.file("t.png").c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(img->w, pm.w);
+    ASSERT_EQ(img->h, pm.h);
+    int differ = 0;
+    for (int y = 0; y < pm.h; ++y)
+        for (int x = 0; x < pm.w; ++x) {
+            const std::uint32_t got =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
+            const std::uint32_t want = unpremultiply(pm.row(y)[x]);
+            differ += (got >> 24) == 0 ? (want >> 24) != 0 : got != want;
+        }
+    EXPECT_EQ(differ, 0);
+    SDL_FreeSurface(img);
+    EXPECT_FALSE(write_png(pm, dir.file("no/such/folder/t.png")));
+}
+
+TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {
+    TempDir dir;
+    const std::vector<char> pack = read_all(SILKWARD_TEST_PACK);
+    ASSERT_GT(pack.size(), 100000u);
+    for (size_t keep : {size_t(0), size_t(15), size_t(2000), pack.size() / 2}) {
+        std::ofstream(dir.file("cut.pak"), std::ios::binary).write(pack.data(), std::streamsize(keep));
+        EngineFixture f;
+        EXPECT_FALSE(f.renderer.load_pack(dir.file("cut.pak"), f.assets)) << keep << " bytes";
+    }
+    // Overwrite the middle of the data: the index stays good, some frames do not.
+    std::vector<char> damaged = pack;
+    for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 200000; ++i) damaged[i] = char(i * 31);
+    std::ofstream(dir.file("bad.pak"), std::ios::binary).write(damaged.data(), std::streamsize(damaged.size()));
+    EngineFixture f;
+    ASSERT_TRUE(f.renderer.load_pack(dir.file("bad.pak"), f.assets));
+    for (SpriteId s = 0; s < SpriteId(f.assets.count()); ++s) {
+        const SpriteInfo* info = f.assets.get(s);
+        for (int fr = 0; fr < int(info->frames.size()); ++fr)
+            f.renderer.draw_sprite(SpriteDraw{s, fr, 240, 400});  // must not crash or read outside
+    }
+    EXPECT_LE(f.renderer.decoded_bytes(), SoftRenderer::kDecodedBudget);
+}
+
+}  // namespace
+}  // namespace sw::test
