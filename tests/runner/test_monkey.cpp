@@ -2,6 +2,7 @@
 // over the game. Whatever happens, the game keeps running, never spends diamonds it
 // does not have, and its save file stays readable.
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "platform/ini.h"
@@ -11,13 +12,16 @@ namespace sw::test {
 namespace {
 
 TEST(RestlessPlayer, RandomInputNeverBreaksTheGameOrItsSave) {
+    // SILKWARD_MONKEY_FRAMES plays longer (frames per seed) for a run outside the suite.
+    const char* more = std::getenv("SILKWARD_MONKEY_FRAMES");
+    const int frames = more ? std::max(1, std::atoi(more)) : 6000;
     for (std::uint64_t seed : {3u, 11u}) {
         GameFixture g(make_local(2026, 5, 2, 9, 0, 0), seed);
         g.write_save("[player]\ncoins=9000\n");
         Session& s = g.start();
         Random r(seed * 7919);
         std::set<std::string> rooms;
-        for (int frame = 0; frame < 6000; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             const int what = r.range(0, 99);
             if (what < 8) {
                 s.tap(r.range(0, 479), r.range(0, 799));
