@@ -239,6 +239,7 @@ void Engine::sweep() {
 void Engine::take_input() {
     pointer_.pressed = pointer_.released = false;
     back_this_frame_ = false;
+    wheel_x_ = wheel_y_ = 0;
     size_t used = 0;
     bool transition = false;
     for (; used < input_queue_.size(); ++used) {
@@ -246,6 +247,9 @@ void Engine::take_input() {
         if (e.kind == InputEvent::Kind::Move) {
             pointer_.x = e.x;
             pointer_.y = e.y;
+        } else if (e.kind == InputEvent::Kind::Wheel) {
+            wheel_x_ += e.x;
+            wheel_y_ += e.y;
         } else if (e.kind == InputEvent::Kind::Back) {
             if (back_this_frame_) break;
             back_this_frame_ = true;
@@ -275,6 +279,7 @@ void Engine::dispatch_input() {
         run_phase([&](Instance& i) { if (i.contains(px, py)) i.on_released(); });
         run_phase([](Instance& i) { i.on_global_released(); });
     }
+    if (wheel_x_ != 0 || wheel_y_ != 0) run_phase([this](Instance& i) { i.on_wheel(wheel_x_, wheel_y_); });
     std::vector<AsyncEvent> events;
     events.swap(async_queue_);
     for (const AsyncEvent& e : events) run_phase([&](Instance& i) { i.on_async(e); });

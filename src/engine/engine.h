@@ -4,7 +4,8 @@
 //   1. timers:     every instance's alarms count down by one; an alarm reaching 0
 //                  fires its handler (so an alarm set to 1 fires on the next frame);
 //   2. input:      the back key, pointer presses, held pointers and releases (on an
-//                  instance and anywhere), then asynchronous answers from the platform;
+//                  instance and anywhere), the mouse wheel's turn (a desktop's), then
+//                  asynchronous answers from the platform;
 //   3. update:     every instance's per-frame handler;
 //   4. motion:     instances on a path move along it; the others move by their
 //                  horizontal and vertical speed, and friction then takes its amount
@@ -67,8 +68,10 @@ struct RoomDef {
 using RoomId = int;
 constexpr RoomId kNoRoom = -1;
 
+// For Wheel, x and y are how far the mouse wheel turned, in notches (y > 0 away
+// from the player, x > 0 to the right); the pointer stays where it is.
 struct InputEvent {
-    enum class Kind { Press, Release, Move, Back } kind;
+    enum class Kind { Press, Release, Move, Back, Wheel } kind;
     double x = 0, y = 0;
 };
 
@@ -198,6 +201,7 @@ private:
     Pointer pointer_;
     std::vector<InputEvent> input_queue_;
     bool back_this_frame_ = false;
+    double wheel_x_ = 0, wheel_y_ = 0;  // the wheel's turn this frame
     std::vector<AsyncEvent> async_queue_;
 };
 

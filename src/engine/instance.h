@@ -79,6 +79,7 @@ public:
     virtual void on_global_pressed() {}   // pointer pressed anywhere
     virtual void on_global_released() {}  // pointer released anywhere
     virtual void on_back() {}             // the phone's back key
+    virtual void on_wheel(double /*dx*/, double /*dy*/) {}  // the mouse wheel turned (notches), anywhere
     virtual void on_path_end() {}
     virtual void on_collision(Instance& /*other*/) {}
     virtual void on_async(const AsyncEvent& /*e*/) {}

@@ -41,4 +41,12 @@ constexpr int kFrameRate = 60;
 constexpr double kEpsilon = 0.00001;
 inline bool near(double a, double b) { return (a > b ? a - b : b - a) < kEpsilon; }
 
+// The speed a list that a finger drags gets from a turn of the mouse wheel: each notch
+// adds what a quick flick would (about one button's glide), up to a limit.
+constexpr double kWheelNotchSpeed = 14, kWheelMaxSpeed = 56;
+inline double wheel_flick(double speed, double notches) {
+    const double v = speed + notches * kWheelNotchSpeed;
+    return v > kWheelMaxSpeed ? kWheelMaxSpeed : v < -kWheelMaxSpeed ? -kWheelMaxSpeed : v;
+}
+
 }  // namespace sw

@@ -64,8 +64,15 @@ bool run_script_line(Session& s, const std::string& raw, std::string& error) {
     return true;
 }
 
+int report_missing_art(const std::string& pack_path) {
+    std::fprintf(stderr, "silkward: the art pack %s is missing or damaged; reinstall the game or name one with --pack\n",
+                 pack_path.empty() ? default_pack_path().c_str() : pack_path.c_str());
+    return 1;
+}
+
 int run_headless(const HeadlessOptions& o) {
     Session s(o.session);
+    if (!s.art_loaded()) return report_missing_art(o.session.pack_path);
     s.start();
     if (!o.script.empty()) {
         std::ifstream in(o.script);

@@ -18,6 +18,10 @@ struct HeadlessOptions {
 
 // Runs one script command on a session; false with a message if it is not one.
 bool run_script_line(Session& s, const std::string& line, std::string& error);
+// Runs the game headless; 0, 1 when the art is missing or a file cannot be written,
+// 2 for a bad script.
 int run_headless(const HeadlessOptions& options);
+// Says, in one line on standard error, that the art pack cannot be used; returns 1.
+int report_missing_art(const std::string& pack_path);
 
 }  // namespace sw

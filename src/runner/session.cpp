@@ -2,14 +2,63 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "../platform/clock.h"
 
+// Where an installed game keeps its data, from the folder its program is in.
+#ifndef SILKWARD_DATA_FROM_BIN
+#define SILKWARD_DATA_FROM_BIN "../share/silkward-studio"
+#endif
+
 namespace sw {
 
-std::string default_pack_path() { return SILKWARD_DEFAULT_PACK; }
-std::string default_sounds_dir() { return SILKWARD_DEFAULT_SOUNDS; }
+namespace fs = std::filesystem;
+
+namespace {
+
+// The share folder of an installed game, or "" when this program is not installed
+// (a build folder, or a system without /proc).
+std::string installed_data_dir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    const fs::path dir = (exe.parent_path() / SILKWARD_DATA_FROM_BIN).lexically_normal();
+    return fs::is_directory(dir, ec) ? dir.string() : "";
+}
+
+}  // namespace
+
+std::string default_pack_path() {
+    const std::string dir = installed_data_dir();
+    if (dir.empty()) return SILKWARD_DEFAULT_PACK;
+    return (fs::path(dir) / fs::path(SILKWARD_DEFAULT_PACK).filename()).string();
+}
+
+std::string default_sounds_dir() {
+    const std::string dir = installed_data_dir();
+    return dir.empty() ? std::string(SILKWARD_DEFAULT_SOUNDS) : (fs::path(dir) / "sounds").string();
+}
+
+const char* const kSoundNames[10] = {"snd_music0", "snd_music1", "snd_confirm", "snd_back",    "snd_buy",
+                                     "snd_coin",   "snd_applause", "snd_correct", "snd_wrong", "snd_card"};
+
+bool check_sounds(const std::string& folder, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return why = "the sound folder " + folder + " is missing", false;
+    for (const char* name : kSoundNames) {
+        const fs::path file = fs::path(folder) / (std::string(name) + ".wav");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return why = "the sound " + file.string() + " is missing", false;
+        char head[12] = {};
+        in.read(head, sizeof head);
+        if (in.gcount() != 12 || std::string(head, 4) != "RIFF" || std::string(head + 8, 4) != "WAVE")
+            return why = "the sound " + file.string() + " is not a WAV file", false;
+    }
+    return true;
+}
 
 Session::Session(const SessionOptions& o) {
     const double clock = o.clock != 0 ? o.clock : make_local(2026, 6, 1, 10, 0, 0);
@@ -29,8 +78,8 @@ Session::Session(const SessionOptions& o, std::unique_ptr<PlatformHost> host, Au
 Session::~Session() = default;
 
 void Session::build(const SessionOptions& o, AudioDevice* audio) {
+    // Whoever runs the session decides what a missing pack means (the program stops).
     art_loaded_ = renderer_.load_pack(o.pack_path.empty() ? default_pack_path() : o.pack_path, assets_);
-    if (!art_loaded_) std::fprintf(stderr, "art pack not found; the game draws nothing but text\n");
     engine_ = std::make_unique<Engine>(assets_, renderer_, audio ? *audio : silent_);
     engine_->random().seed_with(o.seed);
     host_->set_sink([this](AsyncEvent e) { engine_->post_async(std::move(e)); });
@@ -66,70 +115,47 @@ bool Session::run_until_room(const std::string& name, int limit) {
 
 namespace {
 
-std::string esc(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char b[8];
-                    std::snprintf(b, sizeof b, "\\u%04x", c);
-                    out += b;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
+using Json = nlohmann::ordered_json;
 
-std::string num(double v) {
-    if (!std::isfinite(v)) return "null";
-    char b[40];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
+// Whole numbers are written as whole numbers ("coin": 1000), others exactly; a value
+// that is not finite has no JSON form and is written as null.
+Json num(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == std::floor(v) && std::fabs(v) <= 9007199254740992.0) return static_cast<std::int64_t>(v);
+    return v;
 }
 
 }  // namespace
 
 std::string Session::dump_json() {
-    std::ostringstream j;
-    j << "{\n  \"frame\": " << engine_->frame_count() << ",\n  \"room\": \"" << esc(engine_->room_name()) << "\",\n";
-    j << "  \"ended\": " << (engine_->ended() ? "true" : "false") << ",\n  \"globals\": {";
-    bool first = true;
-    state().each_value([&](const std::string& name, double v) {
-        j << (first ? "\n" : ",\n") << "    \"" << name << "\": " << num(v);
-        first = false;
-    });
-    j << ",\n    \"reg_id\": \"" << esc(state().reg_id) << "\",\n    \"bannerId\": \"" << esc(state().bannerId) << "\"\n  },\n";
-    j << "  \"instances\": [";
-    first = true;
-    for (Instance* i : engine_->all_instances()) {
-        j << (first ? "\n" : ",\n") << "    {\"type\": \"" << esc(i->name()) << "\", \"x\": " << num(i->x)
-          << ", \"y\": " << num(i->y) << ", \"depth\": " << num(i->depth) << ", \"alpha\": " << num(i->image_alpha)
-          << ", \"xscale\": " << num(i->image_xscale) << ", \"yscale\": " << num(i->image_yscale)
-          << ", \"active\": " << (i->active() ? "true" : "false") << "}";
-        first = false;
-    }
-    j << "\n  ],\n  \"sounds\": [";
-    first = true;
-    for (const auto& e : engine_->audio().log()) {
-        j << (first ? "\n" : ",\n") << "    {\"frame\": " << e.frame << ", \"what\": \"" << e.what << "\", \"sound\": \""
-          << esc(e.sound) << "\", \"value\": " << num(e.value) << "}";
-        first = false;
-    }
-    j << "\n  ],\n  \"platform\": [";
-    first = true;
+    Json globals = Json::object();
+    state().each_value([&](const std::string& name, double v) { globals[name] = num(v); });
+    globals["reg_id"] = state().reg_id;
+    globals["bannerId"] = state().bannerId;
+
+    Json instances = Json::array();
+    for (Instance* i : engine_->all_instances())
+        instances.push_back({{"type", i->name()}, {"x", num(i->x)}, {"y", num(i->y)}, {"depth", num(i->depth)},
+                             {"alpha", num(i->image_alpha)}, {"xscale", num(i->image_xscale)},
+                             {"yscale", num(i->image_yscale)}, {"active", i->active()}});
+    Json sounds = Json::array();
+    for (const auto& e : engine_->audio().log())
+        sounds.push_back({{"frame", e.frame}, {"what", e.what}, {"sound", e.sound}, {"value", num(e.value)}});
+    Json platform = Json::array();
     if (const CallLog* calls = host_->platform().calls)
-        for (const auto& l : calls->lines()) {
-            j << (first ? "\n" : ",\n") << "    \"" << esc(l) << "\"";
-            first = false;
-        }
-    j << "\n  ]\n}\n";
-    return j.str();
+        for (const auto& l : calls->lines()) platform.push_back(l);
+
+    Json j;
+    j["frame"] = engine_->frame_count();
+    j["room"] = engine_->room_name();
+    j["ended"] = engine_->ended();
+    j["globals"] = std::move(globals);
+    j["instances"] = std::move(instances);
+    j["sounds"] = std::move(sounds);
+    j["platform"] = std::move(platform);
+    // Text from outside (a link, a share) may hold bytes that are not UTF-8; they are
+    // shown as the replacement character rather than failing the dump.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace sw

@@ -16,7 +16,8 @@ namespace sw {
 struct SessionOptions {
     std::string data_dir;      // the game's private storage
     std::string pictures_dir;  // where "/sdcard" lives
-    std::string pack_path;     // the baked art
+    std::string pack_path;     // the baked art ("" = the installed or built one)
+    std::string sounds_dir;    // the sounds, one WAV each ("" = the installed or built ones)
     std::uint64_t seed = 1;
     double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
     bool network = true;
@@ -68,8 +69,14 @@ private:
     bool art_loaded_ = false;
 };
 
-// The default place of the baked art next to the build.
+// Where the game's art and sounds are: beside an installed game (the share folder
+// next to the folder of the running program), else in the build folder it was built in.
 std::string default_pack_path();
 std::string default_sounds_dir();
+
+// The sounds the game plays; each must be a WAV file of that name in the sounds folder.
+extern const char* const kSoundNames[10];
+// Whether a folder holds every sound, each a readable WAV file; if not, why not.
+bool check_sounds(const std::string& folder, std::string& why);
 
 }  // namespace sw

@@ -2,44 +2,165 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "../platform/desktop/desktop.h"
+#include "../platform/ini.h"
 #include "../platform/sdl/mixer_audio.h"
 #include "../platform/sdl/window.h"
+#include "headless.h"
 
 namespace sw {
 
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// The window's own settings, kept beside the save file in `settings.ini`: where the
+// window stood, whether it was fullscreen, and whether the sound is off.
+struct DesktopSettings {
+    static constexpr const char* kFile = "settings.ini";
+    WindowPlacement placement;
+    bool muted = false;
+
+    void load(const IniStorage& storage) {
+        IniFile f = storage.open(kFile);
+        placement.w = int(f.read("window", "width", 0));
+        placement.h = int(f.read("window", "height", 0));
+        placement.placed = f.read("window", "placed", 0) == 1;
+        placement.x = int(f.read("window", "x", 0));
+        placement.y = int(f.read("window", "y", 0));
+        placement.fullscreen = f.read("window", "fullscreen", 0) == 1;
+        if (placement.w < 0 || placement.h < 0 || placement.w > 20000 || placement.h > 20000) placement = {};
+        muted = f.read("sound", "muted", 0) == 1;
+        f.close();
+    }
+    void save(const IniStorage& storage) const {
+        IniFile f = storage.open(kFile);
+        f.write("window", "width", placement.w);
+        f.write("window", "height", placement.h);
+        f.write("window", "placed", placement.placed ? 1 : 0);
+        f.write("window", "x", placement.x);
+        f.write("window", "y", placement.y);
+        f.write("window", "fullscreen", placement.fullscreen ? 1 : 0);
+        f.write("sound", "muted", muted ? 1 : 0);
+        if (!f.close()) std::fprintf(stderr, "window: cannot save %s\n", storage.path(kFile).c_str());
+    }
+};
+
+// What the loop did, for SILKWARD_WINDOW_STATS=1 (the window benchmark reads it).
+struct LoopStats {
+    long steps = 0, frames = 0, presents = 0;
+    double busy_ms = 0, worst_ms = 0;  // step + present of one frame
+    double step_ms = 0;
+    Steady::time_point start = Steady::now();
+
+    void print(const Window& w) const {
+        const double secs = std::chrono::duration<double>(Steady::now() - start).count();
+        std::fprintf(stderr,
+                     "window stats: renderer %s, %.2f s, %ld steps, %ld presents (%.1f a second), step+present "
+                     "%.3f ms a frame on average (step %.3f), %.3f ms at worst\n",
+                     w.renderer_name().c_str(), secs, steps, presents, presents / (secs > 0 ? secs : 1),
+                     frames ? busy_ms / frames : 0.0, frames ? step_ms / frames : 0.0, worst_ms);
+    }
+};
+
+}  // namespace
+
 int run_window(const SessionOptions& options) {
+    const IniStorage storage(options.data_dir);
+    DesktopSettings settings;
+    settings.load(storage);
+
+    // The display first: without one, the game says so at once and touches nothing else.
     Window window;
-    if (!window.open("Silkward Studio")) return 3;
+    std::string error;
+    Window::Options wo;
+    wo.placement = settings.placement;
+    if (!window.open(wo, error)) {
+        std::fprintf(stderr, "silkward: %s; run it headless instead: silkward --headless --frames 600 --shot shot.png\n",
+                     error.c_str());
+        return 3;
+    }
     MixerAudio audio;
-    audio.open(default_sounds_dir());
     auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir);
     DesktopPlatform* platform = desktop.get();
     Session session(options, std::move(desktop), &audio);
+    if (!session.art_loaded()) return report_missing_art(options.pack_path);
+    audio.set_muted(settings.muted);
+    audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir);
     platform->attach(window);
+    window.show();
+    window.on_mute_key = [&] {
+        settings.muted = !settings.muted;
+        audio.set_muted(settings.muted);
+        settings.placement = window.placement();
+        settings.save(storage);
+        platform->notice(settings.muted ? "Sound off (M turns it back on)" : "Sound on");
+    };
     session.start();
 
-    // Fixed-step logic: the game advances exactly one frame per 1/60 s of real time,
-    // whatever pace the display presents at.
-    const double tick = 1.0 / kFrameRate;
-    const double freq = double(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    double pending = 0;
-    while (!session.engine().ended()) {
-        if (!window.pump([&](const InputEvent& e) { session.engine().push_input(e); })) break;
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        pending += double(now - last) / freq;
-        last = now;
-        if (pending > 0.25) pending = 0.25;  // after a stall, do not race to catch up
-        while (pending >= tick && !session.engine().ended()) {
-            session.step();
-            pending -= tick;
+    // Fixed-step logic: the game advances exactly one frame per 1/60 s of real time and
+    // the window shows each new frame once, whatever pace the display keeps; between
+    // frames the loop sleeps. Hidden or minimised, or without the keyboard, the game
+    // holds still (no steps, no drawing, its sounds paused) as a phone app does in the
+    // background, and goes on from where it stood.
+    const auto tick = std::chrono::nanoseconds(1'000'000'000 / kFrameRate);
+    const bool want_stats = [] {
+        const char* s = std::getenv("SILKWARD_WINDOW_STATS");
+        return s && *s && *s != '0';
+    }();
+    LoopStats stats;
+    auto next = Steady::now();
+    bool paused = false;
+    Engine& engine = session.engine();
+    while (!engine.ended()) {
+        if (!window.pump([&](const InputEvent& e) { engine.push_input(e); })) break;
+        const bool hidden = !window.visible();
+        const bool hold = hidden || !window.focused();
+        if (hold != paused) {
+            paused = hold;
+            audio.set_paused(paused);
+            platform->set_paused(paused && !hidden);
+            window.redraw();
+            std::fprintf(stderr, "window: %s; the game %s at frame %ld\n",
+                         hidden ? "hidden" : paused ? "in the background" : "in front again",
+                         paused ? "holds" : "goes on", engine.frame_count());
+            next = Steady::now();
         }
-        window.present(session.renderer().screen());
-        if (pending < tick) SDL_Delay(1);  // without vsync, do not spin
+        if (paused) {
+            if (!hidden) window.present(session.renderer().screen());  // the veil, once
+            window.wait_event(100);
+            continue;
+        }
+        const auto now = Steady::now();
+        if (now >= next) {
+            const auto t0 = Steady::now();
+            int steps = 0;
+            while (now >= next && steps < 4 && !engine.ended()) {
+                session.step();
+                next += tick;
+                ++steps;
+            }
+            // After a stall (a slow disk, a debugger) the game does not race to catch up.
+            if (now >= next) next = now + tick;
+            stats.step_ms += std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
+            const bool shown = window.present(session.renderer().screen());
+            const double ms = std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
+            stats.steps += steps;
+            stats.frames += 1;
+            stats.presents += shown ? 1 : 0;
+            stats.busy_ms += ms;
+            if (ms > stats.worst_ms) stats.worst_ms = ms;
+        }
+        std::this_thread::sleep_until(next);
     }
+    settings.placement = window.placement();
+    settings.save(storage);
+    if (want_stats) stats.print(window);
     return 0;
 }
 

@@ -63,6 +63,11 @@ void obj_room_dressup_main::on_step() {
     pos = y;
 }
 
+// On a desktop the mouse wheel flicks the wheel of categories as a finger would.
+void obj_room_dressup_main::on_wheel(double, double dy) {
+    engine().each<par_mbtn>([&](par_mbtn& b) { b.vspeed = wheel_flick(b.vspeed, dy); });
+}
+
 void obj_room_dressup_main::on_back() {
     engine().audio().play("snd_back");
     engine().create<obj_pause_exit>(0, 0);

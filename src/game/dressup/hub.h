@@ -18,6 +18,7 @@ public:
     void on_global_released() override;
     void on_step() override;
     void on_back() override;
+    void on_wheel(double dx, double dy) override;
     void on_draw() override;
 };
 

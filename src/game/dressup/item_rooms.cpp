@@ -192,6 +192,12 @@ void par_item_room::on_global_pressed() {
 
 void par_item_room::on_global_released() { clicked = 0; }
 
+// On a desktop the mouse wheel flicks the row as a finger would; turning it towards
+// the player (or tilting it right) brings the items on the right into view.
+void par_item_room::on_wheel(double dx, double dy) {
+    engine().each<par_item_buttons>([&](par_item_buttons& b) { b.hspeed = wheel_flick(b.hspeed, dy - dx); });
+}
+
 void par_item_room::on_step() {
     const double previous = pos;
     const double px = engine().pointer().x;

@@ -45,6 +45,7 @@ public:
     void on_global_pressed() override;
     void on_global_released() override;
     void on_step() override;
+    void on_wheel(double dx, double dy) override;
 
 protected:
     double start_level() const override { return 0; }

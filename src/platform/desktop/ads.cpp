@@ -164,6 +164,12 @@ void DesktopAds::draw(SDL_Renderer* r, int w, int h) {
               Align::Centre);
 }
 
+std::uint64_t DesktopAds::look() const {
+    return std::uint64_t(banner_loaded_) | std::uint64_t(showing_) << 1 | std::uint64_t(close_pressed_) << 2 |
+           std::uint64_t(banner_pressed_) << 3 | std::uint64_t(std::uint16_t(banner_x_)) << 16 |
+           std::uint64_t(std::uint16_t(banner_y_)) << 32;
+}
+
 bool DesktopAds::handle(const SDL_Event& e) {
     if (showing_) {
         // The interstitial covers the game: it takes every key and the pointer.

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "../sdl/window.h"
@@ -13,7 +17,9 @@
 #include "device.h"
 #include "links.h"
 #include "network.h"
+#include "notices.h"
 #include "notifications.h"
+#include "notify_service.h"
 #include "outbox.h"
 #include "overlay_kit.h"
 #include "questions.h"
@@ -45,6 +51,8 @@ struct DesktopPlatform::Impl {
     DesktopShare share{sdcard, clock, to_clipboard, log, calls};
     DesktopMediaScanner media{sdcard, log, calls};
     DesktopNotifications notes;
+    DesktopNotifyService notify_service{log, calls};
+    DesktopNotices notices{log, calls, kit};
     DesktopAds ads{outbox, log, calls, kit};
     DesktopAnalytics analytics;
     DesktopDevice device;
@@ -52,7 +60,11 @@ struct DesktopPlatform::Impl {
     Window* window = nullptr;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {}
+        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {
+        notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
+        share.on_notice = [this](const std::string& t) { notices.show(t); };
+        media.on_notice = [this](const std::string& t) { notices.show(t); };
+    }
 
     // SDL hands the window's pointer events over in the game's room coordinates (the
     // window keeps a 480 x 800 logical size); the overlays work in window pixels.
@@ -108,6 +120,8 @@ void DesktopPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::mov
 
 void DesktopPlatform::frame() {
     impl_->notes.poll(impl_->clock.now());
+    impl_->notify_service.frame();
+    impl_->notices.frame();
     impl_->ads.frame();
     if (!impl_->links.running().empty()) impl_->links.reap();
 }
@@ -118,8 +132,10 @@ void DesktopPlatform::attach(Window& window) {
     // The ads lie over the game and a question over everything; the top one hears first.
     window.overlay = [&m](SDL_Renderer* r, int w, int h) {
         m.ads.draw(r, w, h);
+        m.notices.draw(r, w, h);
         m.questions.draw(r, w, h);
     };
+    window.overlay_look = [&m] { return m.ads.look() * 31 ^ m.notices.look() * 17 ^ m.questions.look(); };
     window.intercept = [&m](const SDL_Event& e) {
         const SDL_Event px = m.to_pixels(e);
         return m.questions.handle(px) || m.ads.handle(px);
@@ -132,11 +148,26 @@ void DesktopPlatform::attach(Window& window) {
     m.ads.display_size = [&window](int& w, int& h) { window.output_size(w, h); };
 }
 
+void DesktopPlatform::notice(const std::string& text) { impl_->notices.show(text); }
+void DesktopPlatform::set_paused(bool paused) { impl_->notices.set_paused(paused); }
+
+// An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say; the home
+// folder comes from HOME, else from the password database.
 std::string DesktopPlatform::default_data_dir() {
-    char* p = SDL_GetPrefPath("tallowfynch", "SilkwardStudio");
-    std::string out = p ? p : "./data/";
-    SDL_free(p);
-    if (!out.empty() && out.back() == '/') out.pop_back();
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
+        base = x;
+    } else {
+        const char* h = std::getenv("HOME");
+        std::string home = h && h[0] == '/' ? h : "";
+        if (home.empty())
+            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+        base = home.empty() ? "." : home + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string out = base + "/tallowfynch/SilkwardStudio";
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
     return out;
 }
 

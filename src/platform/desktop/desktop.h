@@ -22,11 +22,16 @@ public:
     Platform& platform() override;
     void set_sink(AsyncSink sink) override;
     void frame() override;
-    // Draws its overlays (the test ads, then any question) over the game and takes
-    // the input they need. The window must outlive the platform.
+    // Draws its overlays (the test ads, the notices, then any question) over the game
+    // and takes the input they need. The window must outlive the platform.
     void attach(Window& window);
+    // A short notice in the window ("Sound off").
+    void notice(const std::string& text);
+    // Veils the window while the game is paused.
+    void set_paused(bool paused);
 
-    // The usual folders on this machine.
+    // The usual folders on this machine: the data folder under XDG_DATA_HOME (when it
+    // is set to an absolute path) or ~/.local/share, created if missing.
     static std::string default_data_dir();
     static std::string default_pictures_dir();
 

@@ -191,11 +191,14 @@ void DesktopNotifications::poll(double now) {
             ++it;
         }
     }
+    const bool running = polled_;  // those due at the first poll came due while the game was closed
+    polled_ = true;
     if (due.empty()) return;
     save();
     std::stable_sort(due.begin(), due.end(), [](const Note& a, const Note& b) { return a.when < b.when; });
     for (auto& n : due) {
         log_.line("notifications: delivering \"" + n.title + "\": " + n.text);
+        if (running && on_due_while_running) on_due_while_running(n);
         AsyncEvent e;
         e.kind = AsyncEvent::Kind::Notification;
         e.fields = {{"type", "local"}, {"status", "1"}, {"data", n.data}};

@@ -8,6 +8,7 @@
 // for those characters. A damaged file is never thrown away: the reminders that can be
 // read are kept, and the file as it was is moved aside as notifications.txt.bad.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     void poll(double now) override;
 
     const std::vector<Note>& pending() const { return notes_; }
+    // Also told of each reminder that falls due while the game runs (the desktop
+    // shows it through its notification service).
+    std::function<void(const Note&)> on_due_while_running;
     std::string path() const { return dir_ + "/" + kFile; }
 
     // The file's text for a list of reminders, and back; `bad` gets one reason per
@@ -49,6 +53,7 @@ private:
     DebugLog& log_;
     CallLog& calls_;
     std::vector<Note> notes_;
+    bool polled_ = false;
 };
 
 }  // namespace sw

@@ -127,6 +127,11 @@ DesktopQuestions::Button DesktopQuestions::button_at(int x, int y) {
     return Button::None;
 }
 
+std::uint64_t DesktopQuestions::look() const {
+    const std::uint64_t top = open_.empty() ? 0 : std::uint64_t(open_.back().id);
+    return std::uint64_t(open_.size()) << 48 ^ top << 8 ^ std::uint64_t(hover_) << 4 ^ std::uint64_t(pressed_);
+}
+
 bool DesktopQuestions::handle(const SDL_Event& e) {
     if (open_.empty()) return false;
     switch (e.type) {

@@ -42,6 +42,8 @@ public:
     // The window side: drawing over the game, and input in window pixels (true = taken).
     void draw(SDL_Renderer* r, int w, int h);
     bool handle(const SDL_Event& e);
+    // Changes whenever what draw() shows changes.
+    std::uint64_t look() const;
 
 private:
     enum class Button { None, No, Yes };

@@ -1,17 +1,31 @@
 #include "share.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "files.h"
 
 namespace sw {
 
+std::string tidy_path(const std::string& path) {
+    const char* h = std::getenv("HOME");
+    std::string home = h ? h : "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && path.compare(0, home.size(), home) == 0 && (path.size() == home.size() || path[home.size()] == '/'))
+        return "~" + path.substr(home.size());
+    return path;
+}
+
 DesktopShare::DesktopShare(DesktopSdCard& card, Clock& clock, Clipboard clipboard, DebugLog& log, CallLog& calls)
     : card_(card), clock_(clock), clipboard_(std::move(clipboard)), log_(log), calls_(calls) {}
 
-void DesktopShare::to_clipboard(const std::string& text) {
-    if (clipboard_ && clipboard_(text)) log_.line("share: on the clipboard: " + text);
-    else log_.line("share: no clipboard without a window; the text was: " + text);
+bool DesktopShare::to_clipboard(const std::string& text) {
+    if (clipboard_ && clipboard_(text)) {
+        log_.line("share: on the clipboard: " + text);
+        return true;
+    }
+    log_.line("share: no clipboard without a window; the text was: " + text);
+    return false;
 }
 
 std::string DesktopShare::copy_image(const std::string& image) {
@@ -41,13 +55,19 @@ std::string DesktopShare::copy_image(const std::string& image) {
 
 void DesktopShare::share(const std::string& text, const std::string& link, const std::string& image) {
     calls_.add("share.share " + text + " | " + link + " | " + image);
-    to_clipboard(link.empty() ? text : text.empty() ? link : text + " " + link);
+    const bool pasted = to_clipboard(link.empty() ? text : text.empty() ? link : text + " " + link);
     last_copy_ = image.empty() ? std::string() : copy_image(image);
+    if (!on_notice) return;
+    std::string said = pasted ? "Shared: the text and link are on the clipboard, ready to paste"
+                              : "Shared: there is no clipboard to put the text on";
+    if (!last_copy_.empty()) said += "; the picture is " + tidy_path(last_copy_);
+    else if (!image.empty()) said += "; the picture could not be copied";
+    on_notice(said);
 }
 
 void DesktopShare::share_text(const std::string& text) {
     calls_.add("share.text " + text);
-    to_clipboard(text);
+    if (to_clipboard(text) && on_notice) on_notice("Shared: the text is on the clipboard, ready to paste");
 }
 
 void DesktopMediaScanner::scan(const std::string& path) {
@@ -60,8 +80,13 @@ void DesktopMediaScanner::scan(const std::string& path) {
         return;
     }
     std::error_code ec;
-    if (std::filesystem::is_regular_file(local, ec)) log_.line("media: new image " + local);
-    else log_.line("media: told of " + local + ", which is not there");
+    if (std::filesystem::is_regular_file(local, ec)) {
+        log_.line("media: new image " + local);
+        if (on_notice) on_notice("Design saved as " + tidy_path(local));
+    } else {
+        log_.line("media: told of " + local + ", which is not there");
+        if (on_notice) on_notice("The design could not be written to " + tidy_path(local));
+    }
 }
 
 }  // namespace sw

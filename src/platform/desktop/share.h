@@ -12,6 +12,9 @@
 
 namespace sw {
 
+// A path as a player reads it: the home folder as "~".
+std::string tidy_path(const std::string& path);
+
 // Puts text on the clipboard; false if there is none (no window).
 using Clipboard = std::function<bool(const std::string&)>;
 
@@ -24,9 +27,11 @@ public:
     void share_text(const std::string& text) override;
     // Where the last shared image was copied ("" if none was).
     const std::string& last_copy() const { return last_copy_; }
+    // Told, in a sentence for the player, what a share did.
+    std::function<void(const std::string&)> on_notice;
 
 private:
-    void to_clipboard(const std::string& text);
+    bool to_clipboard(const std::string& text);
     std::string copy_image(const std::string& image);
 
     DesktopSdCard& card_;
@@ -42,6 +47,8 @@ public:
     DesktopMediaScanner(DesktopSdCard& card, DebugLog& log, CallLog& calls) : card_(card), log_(log), calls_(calls) {}
     // `path` is below the card's root ("/tallowfynch/..."), or a full "/sdcard/..." path.
     void scan(const std::string& path) override;
+    // Told, in a sentence for the player, where a newly saved image is.
+    std::function<void(const std::string&)> on_notice;
 
 private:
     DesktopSdCard& card_;

@@ -38,6 +38,7 @@ bool MixerAudio::open(const std::string& sounds_dir) {
     }
     open_ = true;
     Mix_AllocateChannels(32);
+    Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(sounds_dir, ec)) {
         if (entry.path().extension() != ".wav") continue;
@@ -78,6 +79,17 @@ void MixerAudio::stop(const std::string& sound) {
 
 void MixerAudio::set_volume(const std::string& sound, double gain) {
     for (int ch : channels_of(sound)) Mix_Volume(ch, volume_of(gain));
+}
+
+void MixerAudio::set_paused(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+void MixerAudio::set_muted(bool muted) {
+    muted_ = muted;
+    if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 }  // namespace sw

@@ -23,10 +23,18 @@ public:
     void stop(const std::string& sound) override;
     void set_volume(const std::string& sound, double gain) override;
 
+    // Holds every playing sound where it stands, and lets them go on from there.
+    void set_paused(bool paused);
+    // Silences everything (the game's gains are kept for when it is unmuted).
+    void set_muted(bool muted);
+    bool muted() const { return muted_; }
+    size_t sounds_loaded() const { return chunks_.size(); }
+
 private:
     Mix_Chunk* chunk(const std::string& sound);
     std::vector<int> channels_of(const std::string& sound);
     bool open_ = false;
+    bool muted_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
