@@ -278,6 +278,12 @@ TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
     EXPECT_EQ(far.year, 1970);
 }
 
+void menu_to_hub(Session& s) {
+    ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
+    ASSERT_TRUE(s.run_until_room("room_dressup_main"));
+    s.step(12);
+}
+
 // The disk is full when the daily gift is taken: the prize and the gift's dates stay
 // in memory, and the next write that succeeds, whichever it is, stores them too.
 TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
@@ -289,9 +295,7 @@ TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
     const Case cases[] = {
         {"a design confirmed on the finish screen", 0,
          [](Session& s) {
-             ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
-             ASSERT_TRUE(s.run_until_room("room_dressup_main"));
-             s.step(12);
+             menu_to_hub(s);
              ASSERT_TRUE(tap_on(s, "obj_mbtn_confirm"));
              ASSERT_TRUE(s.run_until_room("room_finish", 30));
              s.step(22);
@@ -300,9 +304,7 @@ TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
          }},
         {"a purchase", 200,
          [](Session& s) {
-             ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
-             ASSERT_TRUE(s.run_until_room("room_dressup_main"));
-             s.step(12);
+             menu_to_hub(s);
              ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
              ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
              s.step(32);
