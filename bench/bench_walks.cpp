@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
         }
         const double mean = sum / double(frames.size());
         const Frame& wf = frames[worst];
-        std::printf("%-20s %6zu %8.3f %s %8.3f %s  frame %zu in %s, after %s; %d frames over  %s\n",
+        std::printf("%-20s %6zu %8.3f %s %8.3f %s  frame %zu in %s, after %s; %d frames miss  %s\n",
                     w.name.c_str(), frames.size(), mean, rep.ratio(mean).c_str(), wf.ms, rep.ratio(wf.ms).c_str(),
                     worst + 1, wf.room.c_str(), wf.after_shot.c_str(), over,
                     rep.verdict(rep.meets(wf.ms, kWalkFrameGoal)));
@@ -381,8 +381,8 @@ int main(int argc, char** argv) {
     if (writers.empty()) std::printf("  none seen (no walk saves or shares)\n");
 
     std::sort(over_cap.begin(), over_cap.end(), [](const Big& a, const Big& b) { return a.ms > b.ms; });
-    std::printf("\nFrames over the single-frame cap in all walks: %zu       goal: none over %s  %s\n", over_cap.size(),
-                rep.goal(kAnyFrameGoal).c_str(), rep.verdict(over_cap.empty()));
+    std::printf("\nFrames over the single-frame cap in all walks: %zu       goal: none over %g ms, %.0fx memcpy  %s\n",
+                over_cap.size(), kAnyFrameGoal, kAnyFrameGoal / kReferenceCopyMs, rep.verdict(over_cap.empty()));
     for (size_t i = 0; i < over_cap.size() && i < 12; ++i)
         std::printf("  %8.3f %s  %s\n", over_cap[i].ms, rep.ratio(over_cap[i].ms).c_str(), over_cap[i].where.c_str());
     if (over_cap.size() > 12) std::printf("  ... and %zu more\n", over_cap.size() - 12);
