@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "../platform/clock.h"
@@ -24,6 +26,22 @@ template <class T> bool whole_number(const std::string& text, T low, T high, T& 
     const auto [ptr, ec] = std::from_chars(first, last, v);
     if (ec != std::errc() || ptr != last || first == last || v < low || v > high) return false;
     out = v;
+    return true;
+}
+
+// A local date and time that names a real moment: 30 February is not one, although
+// the calendar arithmetic would roll it over into March.
+bool real_local_time(const std::string& text, double& out) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+    double t = 0;
+    if (!parse_local(text.c_str(), t)) return false;
+    const std::time_t whole = std::time_t(t);
+    std::tm tm{};
+    if (!localtime_r(&whole, &tm)) return false;
+    if (tm.tm_year + 1900 != y || tm.tm_mon + 1 != mo || tm.tm_mday != d || tm.tm_min != mi || tm.tm_sec != s) return false;
+    out = t;
     return true;
 }
 
@@ -76,7 +94,7 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& cl, std::
     app.add_option_function<std::string>(
            "--clock",
            [&s](const std::string& v) {
-               if (!parse_local(v.c_str(), s.clock))
+               if (!real_local_time(v, s.clock))
                    throw CLI::ValidationError("--clock", "wants \"YYYY-MM-DD HH:MM:SS\", not " + quoted(v));
            },
            "a fixed local clock, advancing 1/60 s a frame (headless)")
