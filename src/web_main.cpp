@@ -7,6 +7,7 @@
 // it can on the scripted platform, exactly as the headless runner does, and leaves
 // the last frame and the state dump in files for the page to show.
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,10 @@ App& app() {
     return a;
 }
 
+// The page's file system starts with a mask that takes every permission away from new
+// files; the game's files get the usual ones, as on a desktop.
+void usual_umask() { ::umask(022); }
+
 }  // namespace
 
 extern "C" {
@@ -45,6 +50,7 @@ extern "C" {
 // could not be read.
 EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures_dir, const char* scratch_dir,
                                       const char* pack, const char* seed) {
+    usual_umask();
     App& a = app();
     sw::SessionOptions o;
     o.data_dir = data_dir;
@@ -127,6 +133,7 @@ EMSCRIPTEN_KEEPALIVE const char* sw_web_dump() {
 EMSCRIPTEN_KEEPALIVE int sw_web_report(const char* data_dir, const char* pictures_dir, const char* pack,
                                        const char* seed, const char* clock, int network, const char* script,
                                        int frames, const char* shot, const char* dump) {
+    usual_umask();
     sw::HeadlessOptions o;
     o.session.data_dir = data_dir;
     o.session.pictures_dir = pictures_dir;
