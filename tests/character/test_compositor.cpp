@@ -152,7 +152,8 @@ Rgba tinted(Rgba p, Colour t) {
 // A layer at full size with its top-left corner at (x, y).
 void lay(Canvas& c, const Image& img, int x, int y, Colour tint, double opacity) {
     for (int j = 0; j < kH; ++j)
-        for (int i = 0; i < kW; ++i) c.over(x + i, y + j, tinted(img[size_t(j) * kW + i], tint), opacity);
+        for (int i = 0; i < kW; ++i)
+            if (const Rgba& p = img[size_t(j) * kW + i]; p.a > 0) c.over(x + i, y + j, tinted(p, tint), opacity);
     c.settle();
 }
 
