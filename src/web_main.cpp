@@ -113,6 +113,11 @@ EMSCRIPTEN_KEEPALIVE void sw_web_interstitial_closed() {
     if (app().platform) app().platform->interstitial_closed();
 }
 
+EMSCRIPTEN_KEEPALIVE int sw_web_frame() {
+    App& a = app();
+    return a.session ? int(a.session->engine().frame_count()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* sw_web_room() {
     App& a = app();
     a.text = a.session ? a.session->engine().room_name() : "";

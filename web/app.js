@@ -556,6 +556,12 @@
     }));
     game = m;
     page.room = () => m.UTF8ToString(m._sw_web_room());
+    page.frame = () => m._sw_web_frame();
+    page.audio = () => ({
+      state: audio.ctx ? audio.ctx.state : 'none',
+      playing: [...audio.sources].filter(([, set]) => set.size).map(([name]) => name).sort(),
+      decoded: [...audio.buffers.keys()].sort(),
+    });
     page.dump = () => JSON.parse(m.UTF8ToString(m._sw_web_dump()));
     page.flush = flush;
     page.FS = m.FS;

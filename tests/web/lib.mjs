@@ -37,10 +37,10 @@ export function launch() {
 }
 
 // A page of its own browser context (its own IndexedDB, storage and service worker).
-export async function phonePage(browser) {
+export async function phonePage(browser, viewport = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(PHONE);
+  await page.setViewport({ ...PHONE, ...viewport });
   page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
   return { context, page };
 }
@@ -54,13 +54,37 @@ export async function waitRoom(page, room, timeout = 20000) {
 }
 
 export function frame(page) {
-  return page.evaluate(() => window.silkward.dump().frame);
+  return page.evaluate(() => window.silkward.frame());
 }
 
 // Waits until the game has run `n` more frames.
 export async function waitFrames(page, n, timeout = 30000) {
   const target = (await frame(page)) + n;
-  await page.waitForFunction((t) => window.silkward.dump().frame >= t, { timeout, polling: 30 }, target);
+  await page.waitForFunction((t) => window.silkward.frame() >= t, { timeout, polling: 16 }, target);
+}
+
+// Plays an input script (the headless runner's commands) with real touches in real time.
+export async function playScript(page, text) {
+  for (const raw of text.split('\n')) {
+    const [cmd, ...args] = raw.replace(/#.*/, '').trim().split(/\s+/);
+    const [x, y] = args.map(Number);
+    if (!cmd) continue;
+    if (cmd === 'wait') await waitFrames(page, x);
+    else if (cmd === 'tap') await tapRoom(page, x, y);
+    else if (cmd === 'back') await page.keyboard.press('Escape');
+    else if (cmd === 'press' || cmd === 'release') {
+      const r = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height };
+      });
+      if (cmd === 'press') {
+        page.lastPress = [r.left + (x * r.width) / 480, r.top + (y * r.height) / 800];
+        await page.touchscreen.touchStart(...page.lastPress);
+      } else {
+        await page.touchscreen.touchEnd();
+      }
+    } else throw new Error(`playScript: ${cmd} is not played here`);
+  }
 }
 
 // A real touch at a point of the game's 480 x 800 screen.

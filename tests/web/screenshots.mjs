@@ -1,0 +1,38 @@
+// Screenshots of the web version as a player sees it on a phone (390 x 844 CSS
+// pixels, touch), played with real taps: the title, the dress-up hub, the finish
+// screen and the sliding puzzle. Writes docs/web/*.png.
+//
+//   node tests/web/screenshots.mjs      (after scripts/web.sh --no-serve)
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { launch, phonePage, playScript, ROOT, startServer, waitReady, waitRoom } from './lib.mjs';
+
+const OUT = path.join(ROOT, 'docs/web');
+const TO_HUB = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 30\ntap 240 420\nwait 60\ntap 210 316\nwait 60';
+const SHOTS = [
+  ['title.png', 'wait 330'],
+  ['hub.png', TO_HUB],
+  ['finish.png', `${TO_HUB}\ntap 400 730\nwait 60`],
+  ['puzzle.png', 'wait 420\ntap 240 500\nwait 40\ntap 392 64\nwait 40\ntap 210 150\nwait 40\ntap 240 500\nwait 320\n' +
+    'tap 239 465\nwait 14\ntap 239 332\nwait 14\ntap 372 332\nwait 20'],
+];
+
+mkdirSync(OUT, { recursive: true });
+const site = await startServer();
+const browser = await launch();
+try {
+  for (const [name, script] of SHOTS) {
+    const { context, page } = await phonePage(browser, { deviceScaleFactor: 2 });
+    await page.goto(site.url);
+    await waitReady(page);
+    await waitRoom(page, 'room_start');
+    await playScript(page, script);
+    await page.screenshot({ path: path.join(OUT, name) });
+    console.log(`${name}: ${await page.evaluate(() => window.silkward.room())}`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await site.stop();
+}
