@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -11,6 +11,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 scripts/fuzz.sh build
 scripts/test_web.sh build
+scripts/test_desktop.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSILKWARD_SANITIZE=ON -DSILKWARD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"

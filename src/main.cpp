@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!cl.views.empty() || !cl.contact_sheet.empty()) {
+        o.require_art = true;
         sw::Session s(o);
         if (!s.art_loaded()) return sw::report_missing_art(o.pack_path);
         s.start();

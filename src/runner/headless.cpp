@@ -70,7 +70,9 @@ int report_missing_art(const std::string& pack_path) {
     return 1;
 }
 
-int run_headless(const HeadlessOptions& o) {
+int run_headless(const HeadlessOptions& options) {
+    HeadlessOptions o = options;
+    o.session.require_art = true;
     Session s(o.session);
     if (!s.art_loaded()) return report_missing_art(o.session.pack_path);
     s.start();

@@ -83,12 +83,15 @@ void Session::build(const SessionOptions& o, AudioDevice* audio) {
     engine_ = std::make_unique<Engine>(assets_, renderer_, audio ? *audio : silent_);
     engine_->random().seed_with(o.seed);
     host_->set_sink([this](AsyncEvent e) { engine_->post_async(std::move(e)); });
-    game_ = std::make_unique<Game>(*engine_, host_->platform());
+    if (art_loaded_ || !o.require_art) game_ = std::make_unique<Game>(*engine_, host_->platform());
 }
 
-void Session::start() { game_->start(); }
+void Session::start() {
+    if (game_) game_->start();
+}
 
 void Session::step(int frames) {
+    if (!game_) return;
     for (int i = 0; i < frames && !engine_->ended(); ++i) {
         host_->frame();
         engine_->frame();

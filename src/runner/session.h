@@ -21,6 +21,9 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
     bool network = true;
+    // Without its art the game is not built at all: the program says so and stops
+    // (start() and step() then do nothing). Otherwise it runs with text alone.
+    bool require_art = false;
 };
 
 class Session {

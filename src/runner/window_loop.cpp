@@ -70,7 +70,9 @@ struct LoopStats {
 
 }  // namespace
 
-int run_window(const SessionOptions& options) {
+int run_window(const SessionOptions& given) {
+    SessionOptions options = given;
+    options.require_art = true;
     const IniStorage storage(options.data_dir);
     DesktopSettings settings;
     settings.load(storage);

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# The desktop game as a player meets it, tested for real: installed into a temporary
+# prefix and run from elsewhere, its menu entry and AppStream data validated, the
+# command line's mistakes, and the window under an X server (Xvfb, 1366 x 768) with
+# a window manager: the first window fits, minimising pauses the game and its
+# sound, size, fullscreen and mute are remembered, reminders reach the desktop's
+# notification service, and without a display it stops at once.
+#
+#   scripts/test_desktop.sh [BUILD]      (default build/, built already)
+#
+# The sound is heard through SDL's file sink: the samples the game plays are
+# written to a file, and the checks read them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(cd "${1:-build}" && pwd)"
+bin="$build/silkward"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0 failed=0
+ok() { echo "ok   $1"; passed=$((passed + 1)); }
+bad() { echo "FAIL $1${2:+: $2}"; failed=$((failed + 1)); }
+check() {  # check NAME COMMAND...
+  local name=$1; shift
+  if "$@"; then ok "$name"; else bad "$name"; fi
+}
+
+# --- install and run from elsewhere -----------------------------------------------------
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+installed="$prefix/bin/silkward"
+share="$prefix/share/silkward-studio"
+check "installs the program, art and sounds" test -x "$installed" -a -f "$share/silkward.pak" -a -f "$share/sounds/snd_music0.wav"
+check "installs the menu entry, metadata, man page and icons" test \
+  -f "$prefix/share/applications/com.tallowfynch.SilkwardStudio.desktop" \
+  -a -f "$prefix/share/metainfo/com.tallowfynch.SilkwardStudio.metainfo.xml" \
+  -a -f "$prefix/share/man/man6/silkward.6" \
+  -a -f "$prefix/share/icons/hicolor/256x256/apps/com.tallowfynch.SilkwardStudio.png" \
+  -a -f "$prefix/share/icons/hicolor/16x16/apps/com.tallowfynch.SilkwardStudio.png" \
+  -a -f "$prefix/share/icons/hicolor/scalable/apps/com.tallowfynch.SilkwardStudio.svg"
+version="$(cd / && "$installed" --version)"
+check "the installed game finds its art and sounds beside itself" \
+  grep -qx "art:    $share/silkward.pak" <<<"$version"
+check "... and its sounds" grep -qx "sounds: $share/sounds" <<<"$version"
+(cd / && "$installed" --headless --frames 200 --data "$work/inst-data" --pictures "$work/pics" --shot "$work/installed.png")
+"$bin" --headless --frames 200 --data "$work/build-data" --pictures "$work/pics" --shot "$work/built.png"
+check "the installed game draws the same frame as the build" cmp -s "$work/installed.png" "$work/built.png"
+check "the installed files name no build folder" bash -c "! grep -rlI -- '$build' '$prefix/share'"
+check "the desktop file validates" desktop-file-validate "$prefix/share/applications/com.tallowfynch.SilkwardStudio.desktop"
+check "the AppStream metadata validates" bash -c "appstreamcli validate --no-net --pedantic \
+  $prefix/share/metainfo/com.tallowfynch.SilkwardStudio.metainfo.xml >/dev/null"
+mkdir -p "$work/broken"
+cp -r "$prefix" "$work/broken/"
+: >"$work/broken/prefix/share/silkward-studio/silkward.pak"
+set +e
+msg="$("$work/broken/prefix/bin/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
+set -e
+check "a damaged art pack is one line and a non-zero exit" test "$rc" -ne 0 -a "$(wc -l <<<"$msg")" -eq 1
+rm -rf "$work/broken/prefix/share/silkward-studio/sounds"
+set +e
+msg="$("$work/broken/prefix/bin/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
+set -e
+check "a missing sound folder is one line and a non-zero exit" \
+  test "$rc" -ne 0 -a "$(wc -l <<<"$msg")" -eq 1 -a -n "$(grep -F 'sound' <<<"$msg")"
+
+# --- the command line ------------------------------------------------------------------------
+while IFS='|' read -r args; do
+  set +e
+  err="$(eval "\"$bin\" $args" 2>&1 >/dev/null)"; rc=$?
+  set -e
+  if [ "$rc" -eq 2 ] && [ "$(wc -l <<<"$err")" -eq 1 ] && [[ "$err" == silkward:* ]]; then ok "bad command line: $args"
+  else bad "bad command line: $args" "status $rc, said: $err"; fi
+done <<'EOF'
+--headless --frames abc
+--headless --seed x
+--headless --frames -1
+--headless --clock 'next week'
+--headless --network maybe
+--no-such-flag
+--headless --frames
+EOF
+
+# --- no display --------------------------------------------------------------------------------
+for display in "" ":97"; do
+  set +e
+  start=$(date +%s%N)
+  err="$(env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 5 "$bin" --data "$work/nodisplay" 2>&1)"; rc=$?
+  took=$(( ($(date +%s%N) - start) / 1000000 ))
+  set -e
+  if [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] && [ "$took" -lt 1000 ] && [ "$(wc -l <<<"$err")" -eq 1 ]; then
+    ok "no display (DISPLAY='$display'): one line, status $rc, in $took ms"
+  else bad "no display (DISPLAY='$display')" "status $rc after $took ms: $err"; fi
+done
+
+# --- the window ----------------------------------------------------------------------------------
+display=":$((90 + RANDOM % 800))"
+Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+sleep 0.5
+unset WAYLAND_DISPLAY
+
+game_pid="" game_wid="" game_log=""
+start_game() {  # start_game DATA_DIR AUDIO_FILE
+  game_log="$work/game-$RANDOM.log"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" "$bin" --data "$1" --pictures "$work/pics" >"$game_log" 2>&1 &
+  game_pid=$!
+  game_wid=""
+  for _ in $(seq 100); do
+    game_wid="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+    [ -n "$game_wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$game_wid" ]
+}
+stop_game() {
+  kill -TERM "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+}
+wait_log() {  # wait_log PATTERN: the first line matching, within 5 s
+  for _ in $(seq 50); do
+    if grep -m1 -E "$1" "$game_log"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+geometry() { xwininfo -id "$game_wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'; }
+audio_at() { stat -c %s "$1"; }
+# The loudness (RMS of the 16-bit samples) between two byte offsets of a sound file.
+loudness() {
+  python3 - "$@" <<'PY'
+import array, math, sys
+path, start, end = sys.argv[1], int(sys.argv[2]) // 4 * 4, int(sys.argv[3]) // 4 * 4
+with open(path, "rb") as f:
+    f.seek(start)
+    a = array.array("h", f.read(max(0, end - start)))
+print(int(math.sqrt(sum(x * x for x in a) / len(a))) if a else 0)
+PY
+}
+
+data="$work/window-data"
+audio="$work/audio-1.raw"
+if start_game "$data" "$audio"; then
+  ok "the window opens under a window manager"
+  sleep 1.5
+  read -r x y w h < <(geometry)
+  if [ "$h" -le 692 ] && [ $((w * 5)) -ge $((h * 3 - 5)) ] && [ $((w * 5)) -le $((h * 3 + 5)) ] && [ "$x" -ge 0 ] &&
+     [ "$y" -ge 0 ] && [ $((x + w)) -le 1366 ] && [ $((y + h)) -le 768 ]; then
+    ok "the first window fits a 1366 x 768 screen: ${w}x${h} at $x,$y"
+  else bad "the first window fits a 1366 x 768 screen" "${w}x${h} at $x,$y"; fi
+  a0=$(audio_at "$audio"); sleep 1; a1=$(audio_at "$audio")
+  loud=$(loudness "$audio" "$a0" "$a1")
+  if [ "$loud" -gt 100 ]; then ok "the music plays (RMS $loud)"; else bad "the music plays" "RMS $loud"; fi
+
+  xdotool windowminimize --sync "$game_wid"
+  held="$(wait_log 'window: hidden; the game holds at frame' || true)"
+  sleep 0.5; m0=$(audio_at "$audio"); sleep 2; m1=$(audio_at "$audio")
+  quiet=$(loudness "$audio" "$m0" "$m1")
+  xdotool windowactivate --sync "$game_wid" 2>/dev/null || xdotool windowmap --sync "$game_wid"
+  again="$(wait_log 'in front again; the game goes on at frame' || true)"
+  sleep 1; r0=$(audio_at "$audio"); sleep 1; r1=$(audio_at "$audio")
+  back=$(loudness "$audio" "$r0" "$r1")
+  held_frame="${held##* }" again_frame="${again##* }"
+  if [ -n "$held" ] && [ -n "$again" ] && [ "$held_frame" = "$again_frame" ]; then
+    ok "minimised, the game holds at frame $held_frame and goes on from there"
+  else bad "minimised, the game holds" "'$held' / '$again'"; fi
+  if [ "$quiet" -eq 0 ] && [ "$back" -gt 100 ]; then ok "minimised, the sound pauses (RMS 0) and comes back (RMS $back)"
+  else bad "minimised, the sound pauses and comes back" "RMS $quiet while minimised, $back after"; fi
+
+  xdotool windowactivate --sync "$game_wid" key m
+  sleep 1; q0=$(audio_at "$audio"); sleep 1; q1=$(audio_at "$audio")
+  muted=$(loudness "$audio" "$q0" "$q1")
+  check "M mutes the sound" test "$muted" -eq 0
+  xdotool windowsize --sync "$game_wid" 360 600
+  sleep 0.5
+  stop_game
+  check "the mute is kept in the data folder" grep -qx "muted=1" "$data/settings.ini"
+else
+  bad "the window opens under a window manager" "$(cat "$game_log")"
+fi
+
+audio="$work/audio-2.raw"
+if start_game "$data" "$audio"; then
+  sleep 1.5
+  read -r x y w h < <(geometry)
+  check "the size is remembered (360x600, now ${w}x${h})" test "$w" -eq 360 -a "$h" -eq 600
+  a0=$(audio_at "$audio"); sleep 1; a1=$(audio_at "$audio")
+  check "the mute is remembered" test "$(loudness "$audio" 0 "$a1")" -eq 0
+  xdotool windowactivate --sync "$game_wid" key m
+  sleep 1; a0=$(audio_at "$audio"); sleep 1; a1=$(audio_at "$audio")
+  loud=$(loudness "$audio" "$a0" "$a1")
+  check "M turns the sound back on (RMS $loud)" test "$loud" -gt 100
+  xdotool windowactivate --sync "$game_wid" key F11
+  sleep 1
+  read -r x y w h < <(geometry)
+  check "F11 goes fullscreen (${w}x${h})" test "$w" -eq 1366 -a "$h" -eq 768
+  stop_game
+else
+  bad "the window opens again" "$(cat "$game_log")"
+fi
+
+if start_game "$data" "$work/audio-3.raw"; then
+  sleep 1.5
+  read -r x y w h < <(geometry)
+  check "fullscreen is remembered (${w}x${h})" test "$w" -eq 1366 -a "$h" -eq 768
+  xdotool windowactivate --sync "$game_wid" key F11
+  sleep 1
+  read -r x y w h < <(geometry)
+  check "F11 comes back to the remembered window (${w}x${h})" test "$w" -eq 360 -a "$h" -eq 600
+  stop_game
+else
+  bad "the window opens fullscreen" "$(cat "$game_log")"
+fi
+
+# A reminder falling due while the game runs reaches the desktop's notification service.
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')"
+read -r address bus_pid <<<"$bus"
+pids+=("$bus_pid")
+export DBUS_SESSION_BUS_ADDRESS="$address"
+dunst >"$work/dunst.log" 2>&1 & pids+=($!)
+sleep 0.5
+data="$work/reminder-data"
+mkdir -p "$data"
+printf '%s\tSalaam!\tSilkward Studio Has A Present\tdaily_reward\n' "$(( $(date +%s) + 3 ))" >"$data/notifications.txt"
+if start_game "$data" "$work/audio-4.raw"; then
+  shown="$(for _ in $(seq 80); do grep -m1 'shown by the desktop' "$game_log" && break; sleep 0.1; done || true)"
+  check "a reminder due while playing is shown by the notification service" test -n "$shown"
+  dunstctl close-all
+  check "... with its title and text" bash -c "dunstctl history | grep -q 'Silkward Studio Has A Present'"
+  stop_game
+else
+  bad "the window opens for the reminder" "$(cat "$game_log")"
+fi
+unset DBUS_SESSION_BUS_ADDRESS
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
