@@ -353,5 +353,32 @@ TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
     }
 }
 
+// A design confirmed while the disk is full is still the last confirmed design: an
+// abort in the hub goes back to it, and the next write stores it.
+TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
+    GameFixture g;
+    g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
+    Session& s = g.start();
+    Outfit& o = s.state().outfit;
+    o.chr_hijabA = 4;
+    o.chr_hijabB = 19;
+    o.chr_skin = 37.25;
+    {
+        DiskFull full;
+        save_dressup(s.game());
+    }
+    EXPECT_EQ(g.saved("player", "hijabA"), 1);
+    o = Outfit{};
+    reinitialize(s.game());
+    EXPECT_EQ(o.chr_hijabA, 4);
+    EXPECT_EQ(o.chr_hijabB, 19);
+    EXPECT_EQ(o.chr_skin, 37.25);
+    EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
+    EXPECT_EQ(g.saved("player", "hijabA"), 4);
+    EXPECT_EQ(g.saved("player", "skin"), 37.25);
+    EXPECT_EQ(g.saved("player", "coins"), 300);
+    EXPECT_EQ(g.saved("player", "game_record1"), 90);
+}
+
 }  // namespace
 }  // namespace sw::test
