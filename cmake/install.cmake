@@ -69,3 +69,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
+
+# The window's own scaling runs for every new picture on the software path.
+set_source_files_properties(src/platform/sdl/scale.cpp PROPERTIES COMPILE_OPTIONS "-O3")

@@ -51,7 +51,8 @@ struct DesktopSettings {
     }
 };
 
-// What the loop did, for SILKWARD_WINDOW_STATS=1 (the window benchmark reads it).
+// What the loop did, for SILKWARD_WINDOW_STATS=1 (the window benchmark reads it):
+// printed every two seconds of play, for those two seconds, and at the end.
 struct LoopStats {
     long steps = 0, frames = 0, presents = 0;
     double busy_ms = 0, worst_ms = 0;  // step + present of one frame
@@ -157,6 +158,10 @@ int run_window(const SessionOptions& given) {
             stats.presents += shown ? 1 : 0;
             stats.busy_ms += ms;
             if (ms > stats.worst_ms) stats.worst_ms = ms;
+            if (want_stats && Steady::now() - stats.start >= std::chrono::seconds(2)) {
+                stats.print(window);
+                stats = LoopStats{};
+            }
         }
         std::this_thread::sleep_until(next);
     }

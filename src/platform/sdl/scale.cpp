@@ -7,12 +7,13 @@ namespace sw {
 
 namespace {
 
-// a + (b - a) * w / 256 for each of the four 8-bit channels at once.
-inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
-    const std::uint32_t ag = ((a >> 8 & 0x00FF00FFu) * (256 - w) + (b >> 8 & 0x00FF00FFu) * w) >> 8;
-    return (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
+// A pixel's four channels spread into the four 16-bit lanes of a 64-bit word, and
+// back, so that one multiply blends all four at once.
+inline std::uint64_t spread(std::uint32_t p) {
+    const std::uint64_t v = p;
+    return (v | v << 24) & 0x00FF00FF00FF00FFull;
 }
+inline std::uint32_t gather(std::uint64_t v) { return std::uint32_t(v | v >> 24); }
 
 }  // namespace
 
@@ -35,6 +36,7 @@ void Scaler::prepare(int sw, int sh, int dw, int dh) {
     cols_ = taps(sw, dw);
     rows_ = taps(sh, dh);
     line_.assign(size_t(sw), 0);
+    wide_.assign(size_t(sw) + 1, 0);
 }
 
 void Scaler::rows_reached(int src_h, int dh, int first, int last, int& out_first, int& out_last) {
@@ -48,20 +50,24 @@ void Scaler::scale(const Pixmap& src, int first, int last, std::uint32_t* dst, i
                    int& out_first, int& out_last) {
     prepare(src.w, src.h, dw, dh);
     rows_reached(src.h, dh, first, last, out_first, out_last);
+    // Each output row: the two source rows it lies between, blended byte by byte (a
+    // loop the compiler turns into vector code), then each output pixel from the two
+    // blended pixels it lies between.
+    const int bytes = src.w * 4;
     for (int y = out_first; y <= out_last; ++y) {
         const Tap r = rows_[size_t(y)];
-        const std::uint32_t* a = src.row(r.i);
-        const std::uint32_t* line = a;
-        if (r.w) {
-            const std::uint32_t* b = src.row(std::min(r.i + 1, src.h - 1));
-            for (int x = 0; x < src.w; ++x) line_[size_t(x)] = mix(a[x], b[x], r.w);
-            line = line_.data();
-        }
+        const auto* a = reinterpret_cast<const std::uint8_t*>(src.row(r.i));
+        const auto* b = reinterpret_cast<const std::uint8_t*>(src.row(std::min(r.i + 1, src.h - 1)));
+        auto* mixed = reinterpret_cast<std::uint8_t*>(line_.data());
+        const std::uint16_t wb = std::uint16_t(r.w), wa = std::uint16_t(256 - r.w);
+        for (int i = 0; i < bytes; ++i) mixed[i] = std::uint8_t((a[i] * wa + b[i] * wb) >> 8);
+        for (int x = 0; x < src.w; ++x) wide_[size_t(x)] = spread(line_[size_t(x)]);
+        wide_[size_t(src.w)] = wide_[size_t(src.w - 1)];
         std::uint32_t* out = dst + size_t(y) * size_t(pitch);
-        const int edge = src.w - 1;
         for (int x = 0; x < dw; ++x) {
             const Tap c = cols_[size_t(x)];
-            out[x] = c.w ? mix(line[c.i], line[std::min(c.i + 1, edge)], c.w) : line[c.i];
+            const std::uint64_t m = wide_[size_t(c.i)] * (256 - c.w) + wide_[size_t(c.i) + 1] * c.w;
+            out[x] = gather(m >> 8 & 0x00FF00FF00FF00FFull);
         }
     }
 }

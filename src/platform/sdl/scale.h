@@ -29,6 +29,7 @@ private:
     int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
     std::vector<Tap> cols_, rows_;
     std::vector<std::uint32_t> line_;
+    std::vector<std::uint64_t> wide_;
 };
 
 }  // namespace sw
