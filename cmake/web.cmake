@@ -17,6 +17,10 @@ find_program(OPUSENC opusenc REQUIRED)
 # The same optimisation whatever the build type, and no debug sections in the download.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+# WebAssembly's 128-bit vectors let the compositor's loops vectorise as they do natively
+# (about twice as fast; phones' browsers have them since 2021-2023). Integer and
+# strict floating-point arithmetic, so the pixels stay exactly the native ones.
+add_compile_options(-msimd128)
 # The web toolchain's library lacks the double forms of to_chars and from_chars.
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
 
@@ -60,7 +64,7 @@ add_executable(silkward_web src/web_main.cpp)
 target_link_libraries(silkward_web PRIVATE runner)
 set_target_properties(silkward_web PROPERTIES OUTPUT_NAME silkward SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 target_link_options(silkward_web PRIVATE
-  -O2
+  -O2 -msimd128
   "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createSilkward" "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s EXPORTED_FUNCTIONS=['_malloc','_free']"

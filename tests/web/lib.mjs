@@ -21,9 +21,10 @@ export const CHROMIUM = process.env.SILKWARD_CHROMIUM || '/usr/bin/chromium';
 // A phone: 390 x 844 CSS pixels at three device pixels each, with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Serves the site, and the test scripts under /scripts/, on a free port of 127.0.0.1.
-export async function startServer() {
-  const server = await serve(SITE, 0, '127.0.0.1', { '/scripts/': SCRIPTS });
+// Serves the site, and the test scripts under /scripts/ (and any other folders
+// under paths of their own), on a free port of 127.0.0.1.
+export async function startServer(mounts = {}) {
+  const server = await serve(SITE, 0, '127.0.0.1', { '/scripts/': SCRIPTS, ...mounts });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return { server, url, stop: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) };
 }
@@ -106,12 +107,13 @@ export function readSave(page, name = 'gamedata.ini') {
   }, name);
 }
 
-// The native headless game on the same script; returns the PNG bytes and the dump.
+// The native headless game on a script (a name in tests/web/scripts, or a path);
+// returns the PNG bytes, the dump and the time the run took.
 export function runNative(script, { frames = 0, seed = 1, clock = '', network = 'on' } = {}) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'silkward-native-'));
   try {
     const args = ['--headless', '--data', path.join(dir, 'data'), '--pictures', path.join(dir, 'pictures'),
-      '--seed', String(seed), '--network', network, '--script', path.join(SCRIPTS, script),
+      '--seed', String(seed), '--network', network, '--script', path.resolve(SCRIPTS, script),
       '--frames', String(frames), '--shot', path.join(dir, 'shot.png'), '--dump', path.join(dir, 'dump.json')];
     if (clock) args.push('--clock', clock);
     const t0 = process.hrtime.bigint();
@@ -125,11 +127,12 @@ export function runNative(script, { frames = 0, seed = 1, clock = '', network = 
   }
 }
 
-// The web build's replay mode on the same script.
+// The web build's replay mode on a script (a name in tests/web/scripts, or a path
+// the server serves).
 export async function runWeb(browser, url, script, { frames = 0, seed = 1, clock = '', network = 'on' } = {}) {
   const { context, page } = await phonePage(browser);
   try {
-    const q = new URLSearchParams({ seed: String(seed), network, script: `scripts/${script}`, frames: String(frames),
+    const q = new URLSearchParams({ seed: String(seed), network, script: script.includes('/') ? script : `scripts/${script}`, frames: String(frames),
       report: '1' });
     if (clock) q.set('clock', clock);
     await page.goto(`${url}?${q}`);

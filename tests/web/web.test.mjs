@@ -174,8 +174,9 @@ describe('the game in a phone browser', () => {
 });
 
 // Every kind of drawing: sparkles on the menu, the character on the hub, a dialog
-// over a snapshot, the colour room's ring and shade box, a mini-game.
-const SCRIPTS = ['menu.txt', 'hub.txt', 'dialog.txt', 'colour.txt', 'puzzle.txt'];
+// over a snapshot, the colour room's ring and shade box, the finish screen's
+// watermarks, a mini-game.
+const SCRIPTS = ['menu.txt', 'hub.txt', 'dialog.txt', 'colour.txt', 'finish.txt', 'puzzle.txt'];
 
 describe('native and web agree', () => {
   for (const script of SCRIPTS) {
