@@ -4,10 +4,14 @@
 // back gesture asks the quit question; and its replay mode draws the very same
 // frames and dumps the very same state as the native headless game.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  decodePng, launch, phonePage, readSave, runNative, runWeb, startServer, tapRoom, waitFrames, waitReady, waitRoom,
+  decodePng, launch, phonePage, playScript, readSave, runNative, runWeb, startServer, tapRoom, waitFrames, waitReady,
+  waitRoom,
 } from './lib.mjs';
 
 let browser, site;
@@ -194,4 +198,225 @@ describe('native and web agree', () => {
       assert.deepEqual(webDump, nativeDump);
     });
   }
+});
+
+// From a fresh start to the finish screen, taking the daily gift on the way.
+const TO_FINISH = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 30\ntap 240 420\nwait 60\n' +
+  'tap 210 316\nwait 60\ntap 400 730\nwait 60';
+
+function instanceTypes(dump) {
+  return dump.instances.map((i) => i.type);
+}
+
+describe("the phone's services in the browser", () => {
+  test('a saved design is a PNG download named as on the phone, and only then is it called saved', async () => {
+    const { context, page } = await phonePage(browser);
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    try {
+      await cdp.send('Browser.setDownloadBehavior',
+        { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+      const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve();
+      }));
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, TO_FINISH);
+      await waitRoom(page, 'room_finish');
+      await tapRoom(page, 60, 420);  // Save
+      await done;
+      await waitFrames(page, 20);
+      const dump = await page.evaluate(() => window.silkward.dump());
+      const scan = dump.platform.find((l) => l.startsWith('media.scan '));
+      assert.ok(scan, 'the game told the media scanner of the design');
+      const name = path.basename(scan.slice('media.scan '.length));
+      assert.match(name, /^Design\d{8,14}\.png$/);
+      assert.deepEqual(readdirSync(folder), [name], 'the download has the phone name');
+      const png = decodePng(readFileSync(path.join(folder, name)));
+      assert.deepEqual([png.width, png.height], [480, 800]);
+      assert.ok(instanceTypes(dump).includes('obj_pause_save'), 'the saved dialog shows');
+      assert.ok(!instanceTypes(dump).includes('obj_pause_save_fail'));
+    } finally {
+      await cdp.detach();
+      await context.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test('where the browser cannot download, saving shows that the design was not saved', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.evaluateOnNewDocument(() => { delete HTMLAnchorElement.prototype.download; });
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, TO_FINISH);
+      await tapRoom(page, 60, 420);  // Save
+      await waitFrames(page, 30);
+      const types = instanceTypes(await page.evaluate(() => window.silkward.dump()));
+      assert.ok(types.includes('obj_pause_save_fail'), 'the save-failed dialog shows');
+      assert.ok(!types.includes('obj_pause_save'));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("sharing hands the picture and the text to the phone's share sheet", async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      // The share sheet is the phone's: here it only records what it was handed.
+      await page.evaluateOnNewDocument(() => {
+        window.shared = [];
+        navigator.canShare = (data) => !!data && Array.isArray(data.files);
+        navigator.share = async (data) => {
+          window.shared.push({ text: data.text, files: await Promise.all((data.files || []).map(async (f) => ({
+            name: f.name, type: f.type, png: Array.from(new Uint8Array(await f.arrayBuffer()).subarray(0, 8)) }))) });
+        };
+      });
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, TO_FINISH);
+      await tapRoom(page, 60, 300);  // Share
+      await page.waitForFunction(() => window.shared.length > 0, { timeout: 10000 });
+      const [shared] = await page.evaluate(() => window.shared);
+      assert.match(shared.text, /^Let's play and be a hijab and abaya designer! https:\/\//);
+      assert.equal(shared.files.length, 1);
+      assert.equal(shared.files[0].name, 'myhijab.png');
+      assert.equal(shared.files[0].type, 'image/png');
+      assert.deepEqual(shared.files[0].png, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('without a share sheet for files, the text goes on the clipboard and the picture is downloaded', async () => {
+    const { context, page } = await phonePage(browser);
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    try {
+      await context.overridePermissions(site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await cdp.send('Browser.setDownloadBehavior',
+        { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+      const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve();
+      }));
+      await page.evaluateOnNewDocument(() => {
+        delete Navigator.prototype.canShare;
+        delete Navigator.prototype.share;
+      });
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, TO_FINISH);
+      await tapRoom(page, 60, 300);  // Share
+      await done;
+      assert.deepEqual(readdirSync(folder), ['myhijab.png']);
+      const text = await page.evaluate(() => navigator.clipboard.readText());
+      assert.match(text, /^Let's play and be a hijab and abaya designer! https:\/\//);
+    } finally {
+      await cdp.detach();
+      await context.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test('links open in a new tab without a way back, store links as their web pages', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      // Nothing leaves this machine: the tab the game asks for is only recorded.
+      await page.evaluateOnNewDocument(() => {
+        window.opened = [];
+        window.open = (url, target, features) => {
+          window.opened.push({ url, target, features });
+          return null;
+        };
+      });
+      await page.goto(site.url);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await waitFrames(page, 330);
+      await tapRoom(page, 80, 765);  // More Games
+      await page.waitForFunction(() => window.opened.length > 0, { timeout: 5000 });
+      const [opened] = await page.evaluate(() => window.opened);
+      assert.equal(opened.url, 'https://play.google.com/store/search?q=pub:tallowfynch&c=apps');
+      assert.equal(opened.target, '_blank');
+      assert.match(opened.features, /\bnoopener\b/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('notification permission is asked once, when the first reminder is set, and a refusal costs nothing', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(Notification, 'permission', { get: () => 'default' });
+        Notification.requestPermission = () => {
+          localStorage.setItem('asked', String(Number(localStorage.getItem('asked') || 0) + 1));
+          return Promise.resolve('denied');
+        };
+      });
+      await page.goto(site.url);
+      await waitReady(page);
+      await waitFrames(page, 60);
+      assert.equal(await page.evaluate(() => localStorage.getItem('asked')), null, 'not asked at the start');
+      await playScript(page, TO_FINISH);  // the gift sets the reminder for tomorrow
+      const dump = await page.evaluate(() => window.silkward.dump());
+      assert.ok(dump.platform.some((l) => l.startsWith('notify.schedule ')), 'a reminder was set');
+      assert.equal(await page.evaluate(() => localStorage.getItem('asked')), '1');
+      assert.equal(dump.room, 'room_finish', 'the game went on');
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 60);
+      assert.equal(await page.evaluate(() => localStorage.getItem('asked')), '1', 'not asked again');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('sound starts with the first touch, plays the music loop, and stops while the page is hidden', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.goto(site.url);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await page.waitForFunction(() => window.silkward.audio().decoded.includes('snd_music0'), { timeout: 10000 });
+      const before = await page.evaluate(() => window.silkward.audio());
+      assert.notEqual(before.state, 'running', 'no sound before a touch');
+      assert.deepEqual(before.playing, []);
+      await tapRoom(page, 240, 100);
+      await page.waitForFunction(() => window.silkward.audio().state === 'running', { timeout: 5000 });
+      assert.ok((await page.evaluate(() => window.silkward.audio())).playing.includes('snd_music0'));
+      // Another tab in front hides the game: it pauses and its sound stops.
+      const other = await context.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+      await page.waitForFunction(() => window.silkward.audio().state === 'suspended', { timeout: 5000 });
+      const frameHidden = await page.evaluate(() => window.silkward.frame());
+      await new Promise((r) => setTimeout(r, 300));
+      assert.equal(await page.evaluate(() => window.silkward.frame()), frameHidden, 'no frames while hidden');
+      await page.bringToFront();
+      await page.waitForFunction(() => window.silkward.audio().state === 'running', { timeout: 5000 });
+      await waitFrames(page, 10);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('analytics stay on the device in a bounded log', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.goto(site.url);
+      await waitReady(page);
+      await page.evaluate(() => localStorage.setItem('silkward.analytics',
+        JSON.stringify(Array.from({ length: 600 }, (_, i) => `old ${i}`))));
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 5);
+      const lines = await page.evaluate(() => JSON.parse(localStorage.getItem('silkward.analytics')));
+      assert.equal(lines.length, 500);
+      assert.match(lines[lines.length - 1], /screen_view GameStart$/);
+      assert.match(lines[lines.length - 2], /init UA-/);
+    } finally {
+      await context.close();
+    }
+  });
 });
