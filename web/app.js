@@ -527,8 +527,13 @@
   // --- start ------------------------------------------------------------------------
   function registerWorker() {
     if (!('serviceWorker' in navigator)) return;
+    // Registering again does not look for a new version; asking for an update does, on
+    // every start, so a new version is in place for the next visit.
     navigator.serviceWorker.register('sw.js').then(
-      () => armReminders(),
+      (reg) => {
+        armReminders();
+        if (navigator.onLine !== false) reg.update().catch(() => {});
+      },
       (e) => log(`service worker: ${e.message}`));
   }
 

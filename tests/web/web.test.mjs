@@ -4,14 +4,15 @@
 // back gesture asks the quit question; and its replay mode draws the very same
 // frames and dumps the very same state as the native headless game.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
+import { serve } from '../../tools/web/serve.mjs';
 import {
-  decodePng, launch, phonePage, playScript, readSave, runNative, runWeb, startServer, tapRoom, waitFrames, waitReady,
-  waitRoom,
+  decodePng, launch, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
+  waitReady, waitRoom,
 } from './lib.mjs';
 
 let browser, site;
@@ -141,6 +142,43 @@ describe('the game in a phone browser', () => {
     } finally {
       await context.close();
       site = await startServer();
+    }
+  });
+
+  test('a new version of the site replaces the cached one on the next visit, and the save stays', async () => {
+    const root = mkdtempSync(path.join(os.tmpdir(), 'silkward-site-'));
+    cpSync(SITE, root, { recursive: true });
+    const server = await serve(root, 0);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.goto(url);
+      await waitReady(page);
+      await storeSave(page, STORED_SAVE);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      const oldCaches = await page.evaluate(() => caches.keys());
+      assert.equal(oldCaches.length, 1);
+
+      // The next version: another page and another worker, as a new build would be.
+      const worker = readFileSync(path.join(root, 'sw.js'), 'utf8');
+      const version = worker.match(/const VERSION = '([^']+)'/)[1];
+      writeFileSync(path.join(root, 'sw.js'), worker.replace(`'${version}'`, `'${version}next'`));
+      const html = readFileSync(path.join(root, 'index.html'), 'utf8');
+      writeFileSync(path.join(root, 'index.html'), html.replace('<title>', '<meta name="next-version" content="1"><title>'));
+
+      await page.reload();  // still the cached version; the new worker installs meanwhile
+      await waitReady(page);
+      await page.waitForFunction((c) => caches.keys().then((k) => k.length === 1 && k[0] === c),
+        { timeout: 20000, polling: 100 }, `silkward-${version}next`);
+      await page.reload();
+      await waitReady(page);
+      assert.equal(await page.$$eval('meta[name="next-version"]', (m) => m.length), 1, 'the new version runs');
+      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 1000, 'the save is still there');
+    } finally {
+      await context.close();
+      server.closeAllConnections();
+      await new Promise((r) => server.close(r));
+      rmSync(root, { recursive: true, force: true });
     }
   });
 
