@@ -46,6 +46,16 @@ export async function phonePage(browser, viewport = {}) {
   return { context, page };
 }
 
+// Runs `fn` with a page of its own browser context, closed afterwards.
+export async function withPhone(browser, fn, viewport = {}) {
+  const { context, page } = await phonePage(browser, viewport);
+  try {
+    return await fn({ context, page });
+  } finally {
+    await context.close();
+  }
+}
+
 export async function waitReady(page, timeout = 20000) {
   await page.waitForFunction(() => window.silkward && window.silkward.ready, { timeout });
 }

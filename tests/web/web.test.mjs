@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { serve } from '../../tools/web/serve.mjs';
 import {
   decodePng, launch, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
-  waitReady, waitRoom,
+  waitReady, waitRoom, withPhone,
 } from './lib.mjs';
 
 let browser, site;
@@ -49,8 +49,7 @@ async function storeSave(page, text) {
 
 describe('the game in a phone browser', () => {
   test('loads, fills the screen at 3:5 and reaches the title', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
@@ -78,9 +77,14 @@ describe('the game in a phone browser', () => {
         return seen.size;
       });
       assert.ok(colours > 20, `the title has colours (${colours})`);
-    } finally {
-      await context.close();
-    }
+      // The labelled test banner comes in at the top right of the display, as the game places it.
+      await waitFrames(page, 140);
+      const banner = await page.$eval('#banner', (b) => ({ hidden: b.hidden, text: b.textContent,
+        right: b.getBoundingClientRect().right, top: b.getBoundingClientRect().top, vw: innerWidth }));
+      assert.equal(banner.hidden, false);
+      assert.match(banner.text, /Test Ad/);
+      assert.deepEqual([banner.right, banner.top], [banner.vw, 0]);
+    });
   });
 
   test('taps walk from the title to a purchase and back, and a reload keeps it, with or without the server', async () => {
@@ -238,9 +242,10 @@ describe('native and web agree', () => {
   }
 });
 
-// From a fresh start to the finish screen, taking the daily gift on the way.
-const TO_FINISH = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 30\ntap 240 420\nwait 60\n' +
-  'tap 210 316\nwait 60\ntap 400 730\nwait 60';
+// From a fresh start to the dress-up hub and to the finish screen, taking the daily gift on the way.
+const TO_HUB = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 30\ntap 240 420\nwait 60\n' +
+  'tap 210 316\nwait 60';
+const TO_FINISH = `${TO_HUB}\ntap 400 730\nwait 60`;
 
 function instanceTypes(dump) {
   return dump.instances.map((i) => i.type);
@@ -282,8 +287,7 @@ describe("the phone's services in the browser", () => {
   });
 
   test('where the browser cannot download, saving shows that the design was not saved', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       await page.evaluateOnNewDocument(() => { delete HTMLAnchorElement.prototype.download; });
       await page.goto(site.url);
       await waitReady(page);
@@ -293,14 +297,11 @@ describe("the phone's services in the browser", () => {
       const types = instanceTypes(await page.evaluate(() => window.silkward.dump()));
       assert.ok(types.includes('obj_pause_save_fail'), 'the save-failed dialog shows');
       assert.ok(!types.includes('obj_pause_save'));
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test("sharing hands the picture and the text to the phone's share sheet", async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       // The share sheet is the phone's: here it only records what it was handed.
       await page.evaluateOnNewDocument(() => {
         window.shared = [];
@@ -321,9 +322,7 @@ describe("the phone's services in the browser", () => {
       assert.equal(shared.files[0].name, 'myhijab.png');
       assert.equal(shared.files[0].type, 'image/png');
       assert.deepEqual(shared.files[0].png, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('without a share sheet for files, the text goes on the clipboard and the picture is downloaded', async () => {
@@ -357,8 +356,7 @@ describe("the phone's services in the browser", () => {
   });
 
   test('links open in a new tab without a way back, store links as their web pages', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       // Nothing leaves this machine: the tab the game asks for is only recorded.
       await page.evaluateOnNewDocument(() => {
         window.opened = [];
@@ -377,14 +375,11 @@ describe("the phone's services in the browser", () => {
       assert.equal(opened.url, 'https://play.google.com/store/search?q=pub:tallowfynch&c=apps');
       assert.equal(opened.target, '_blank');
       assert.match(opened.features, /\bnoopener\b/);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('notification permission is asked once, when the first reminder is set, and a refusal costs nothing', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       await page.evaluateOnNewDocument(() => {
         Object.defineProperty(Notification, 'permission', { get: () => 'default' });
         Notification.requestPermission = () => {
@@ -405,14 +400,11 @@ describe("the phone's services in the browser", () => {
       await waitReady(page);
       await waitFrames(page, 60);
       assert.equal(await page.evaluate(() => localStorage.getItem('asked')), '1', 'not asked again');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('sound starts with the first touch, plays the music loop, and stops while the page is hidden', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ context, page }) => {
       await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
@@ -434,14 +426,73 @@ describe("the phone's services in the browser", () => {
       await page.bringToFront();
       await page.waitForFunction(() => window.silkward.audio().state === 'running', { timeout: 5000 });
       await waitFrames(page, 10);
-    } finally {
-      await context.close();
-    }
+    });
+  });
+
+  test('a second finger is ignored while the first one is down', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, TO_HUB);
+      await waitRoom(page, 'room_dressup_main');
+      const r = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return { left: b.left, top: b.top, sx: b.width / 480, sy: b.height / 800 };
+      });
+      const at = (x, y, id) => ({ x: r.left + x * r.sx, y: r.top + y * r.sy, id });
+      const cdp = await page.createCDPSession();
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const wheel = () => page.evaluate(() => window.silkward.dump().instances
+        .filter((i) => i.type.startsWith('obj_mbtn_') && i.type !== 'obj_mbtn_confirm').map((i) => i.y));
+      // One finger holds the wheel still while another drags across the screen.
+      const before = await wheel();
+      await touch('touchStart', [at(60, 448, 1)]);
+      await waitFrames(page, 2);
+      await touch('touchStart', [at(60, 448, 1), at(300, 300, 2)]);
+      for (let y = 320; y <= 600; y += 20) {
+        await touch('touchMove', [at(60, 448, 1), at(300, y, 2)]);
+        await waitFrames(page, 1);
+      }
+      await touch('touchEnd', [at(60, 448, 1)]);
+      await waitFrames(page, 20);
+      await touch('touchEnd', []);
+      await waitFrames(page, 30);
+      assert.deepEqual(await wheel(), before, 'the wheel did not follow the second finger');
+      // The same drag as the only finger does turn it.
+      await touch('touchStart', [at(60, 448, 3)]);
+      for (let y = 468; y <= 648; y += 20) {
+        await touch('touchMove', [at(60, y, 3)]);
+        await waitFrames(page, 1);
+      }
+      await touch('touchEnd', []);
+      await waitFrames(page, 30);
+      assert.notDeepEqual(await wheel(), before, 'a drag of the one finger turns the wheel');
+      await cdp.detach();
+    });
+  });
+
+  test('a reminder that fell due while the game was closed is delivered at the next start', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(site.url);
+      await waitReady(page);
+      await storeSave(page, STORED_SAVE);
+      await page.evaluate(async () => {
+        window.silkward.FS.writeFile('/data/notifications.txt', '1000000000\tSalaam!\tA present\tdaily_reward\n');
+        await window.silkward.flush();
+      });
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 10);
+      const dump = await page.evaluate(() => window.silkward.dump());
+      assert.ok(dump.platform.includes('log notifications: delivering "Salaam!": A present'));
+      assert.equal(dump.globals.first, 1, 'the gift is waiting again');
+      const kept = (await readSave(page, 'notifications.txt')).split('\n').filter((l) => l && !l.startsWith('#'));
+      assert.deepEqual(kept, [], 'delivered once');
+    });
   });
 
   test('analytics stay on the device in a bounded log', async () => {
-    const { context, page } = await phonePage(browser);
-    try {
+    await withPhone(browser, async ({ page }) => {
       await page.goto(site.url);
       await waitReady(page);
       await page.evaluate(() => localStorage.setItem('silkward.analytics',
@@ -453,8 +504,6 @@ describe("the phone's services in the browser", () => {
       assert.equal(lines.length, 500);
       assert.match(lines[lines.length - 1], /screen_view GameStart$/);
       assert.match(lines[lines.length - 2], /init UA-/);
-    } finally {
-      await context.close();
-    }
+    });
   });
 });
