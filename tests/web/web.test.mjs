@@ -149,6 +149,24 @@ describe('the game in a phone browser', () => {
     }
   });
 
+  test('a tab closed right after a purchase keeps the purchase', async () => {
+    await withPhone(browser, async ({ context, page }) => {
+      await page.goto(site.url);
+      await waitReady(page);
+      await storeSave(page, STORED_SAVE);
+      await page.reload();
+      await waitReady(page);
+      await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
+        'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
+      await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(site.url);
+      await waitReady(next);
+      assert.equal(await next.evaluate(() => window.silkward.dump().globals.coin), 800);
+    });
+  });
+
   test('a new version of the site replaces the cached one on the next visit, and the save stays', async () => {
     const root = mkdtempSync(path.join(os.tmpdir(), 'silkward-site-'));
     cpSync(SITE, root, { recursive: true });
