@@ -65,13 +65,14 @@ def icon_art(native, assets):
     sys.exit("make_site: no art for the icons")
 
 
-def icon_svg(art, size, safe):
-    """The art centred on the game's pink, within `safe` of the width (maskable icons keep
-    their subject inside the middle 80 %)."""
+def icon_svg(art, size, share, maskable):
+    """The art centred on the game's pink, `share` of the width. A maskable icon is square
+    and full-bleed, for the phone to cut to its own shape; the art's round button stays
+    inside the middle 80 % that every shape keeps."""
     art_uri = "data:image/svg+xml;base64," + base64.b64encode(art).decode()
-    inner = size * safe
+    inner = size * share
     at = (size - inner) / 2
-    radius = 0 if safe < 0.8 else size * 0.22
+    radius = 0 if maskable else size * 0.22
     return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="{size}" height="{size}" viewBox="0 0 {size} {size}">
 <defs><radialGradient id="bg" cx="0.5" cy="0.38" r="0.75"><stop offset="0" stop-color="#ffd3e6"/><stop offset="0.6" stop-color="#f08cb8"/><stop offset="1" stop-color="#c2457a"/></radialGradient></defs>
 <rect width="{size}" height="{size}" rx="{radius}" fill="url(#bg)"/>
@@ -81,11 +82,11 @@ def icon_svg(art, size, safe):
 
 def make_icons(art, out_dir, rsvg, scratch):
     os.makedirs(out_dir, exist_ok=True)
-    for name, size, safe in [("icon-192.png", 192, 0.86), ("icon-512.png", 512, 0.86),
-                             ("icon-maskable-512.png", 512, 0.62)]:
+    for name, size, share, maskable in [("icon-192.png", 192, 0.86, False), ("icon-512.png", 512, 0.86, False),
+                                        ("icon-maskable-512.png", 512, 0.8, True)]:
         svg = os.path.join(scratch, name + ".svg")
         with open(svg, "w") as f:
-            f.write(icon_svg(art, size, safe))
+            f.write(icon_svg(art, size, share, maskable))
         subprocess.run([rsvg, "-w", str(size), "-h", str(size), svg, "-o", os.path.join(out_dir, name)], check=True)
 
 
