@@ -466,7 +466,7 @@ void SoftRenderer::draw_half(SpriteId s, int frame, const FrameView& f, double x
     blit(h, int(std::lround(x - origin_x / 2 + h.ox)), int(std::lround(y - origin_y / 2 + h.oy)), m);
 }
 
-void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+void SoftRenderer::draw_sprite_now(const SpriteDraw& d) {
     const FrameView* f = frame_view(d.sprite, d.frame);
     if (!f || f->w == 0) return;
     Modulate m = make_modulate(kWhite, d.alpha);
@@ -484,8 +484,8 @@ void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     transformed(*f, d.x, d.y, o.origin_x, o.origin_y, d.xscale, d.yscale, d.angle, m);
 }
 
-void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
-                                  double alpha) {
+void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double x, double y, double w, double h,
+                                      Colour tint, double alpha) {
     const FrameView* f = frame_view(sprite, frame);
     if (!f || f->w == 0) return;
     const SpriteMeta& size = meta_[size_t(sprite)];
@@ -504,7 +504,7 @@ void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y
     transformed(*f, x, y, 0, 0, xs, ys, 0, m);
 }
 
-void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
+void SoftRenderer::fill_rect_now(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
     Pixmap& t = target();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
@@ -524,7 +524,7 @@ void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour 
     }
 }
 
-void SoftRenderer::clear(Colour colour, double alpha) {
+void SoftRenderer::clear_now(Colour colour, double alpha) {
     Pixmap& t = target();
     std::fill(t.px.begin(), t.px.end(), colour_to_argb(colour, alpha));
 }
@@ -586,8 +586,8 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
     return &pos->second.first;
 }
 
-void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
-                                  double alpha) {
+void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, double x, double y, Colour colour,
+                                      double alpha) {
     if (font < 0 || size_t(font) >= fonts_.size() || line.empty()) return;
     const Pixmap* img = text_image(font, line);
     if (!img || img->w == 0) return;
@@ -620,10 +620,11 @@ void SoftRenderer::surface_free(SurfaceId s) {
 }
 
 void SoftRenderer::set_target(SurfaceId s) {
+    if (in_frame_ && s != kScreen) catch_up();
     target_ = (s >= 0 && size_t(s) < surfaces_.size() && surface_used_[size_t(s)]) ? s : 0;
 }
 
-void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
+void SoftRenderer::draw_surface_now(SurfaceId s, double x, double y) {
     if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)] || s == target_) return;
     const Pixmap& src = surfaces_[size_t(s)];
     std::vector<std::uint16_t> spans(size_t(src.h) * 2);
