@@ -39,9 +39,18 @@ add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(game PUBLIC engine platform)
 
+# Header-only libraries from the host, each through a folder of its own: the host's
+# include folder as a whole would bring its C library along.
+set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE})
+if(EXISTS /usr/include/nlohmann AND NOT EXISTS ${WEB_HOST_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+
 # The session and the script language of the headless runner, for the replay mode.
 add_library(runner STATIC src/runner/session.cpp src/runner/headless.cpp)
 target_include_directories(runner PUBLIC src ${SILKWARD_GENERATED})
+target_include_directories(runner SYSTEM PRIVATE ${WEB_HOST_INCLUDE})
 target_link_libraries(runner PUBLIC game platform engine)
 target_compile_definitions(runner PRIVATE SILKWARD_DEFAULT_PACK="/game/silkward.pak"
                                           SILKWARD_DEFAULT_SOUNDS="/game/sounds")
@@ -59,6 +68,10 @@ target_link_options(silkward_web PRIVATE
   -lidbfs.js --js-library ${WEB_LIBRARY})
 
 set_source_files_properties(src/platform/render/soft_renderer.cpp PROPERTIES COMPILE_OPTIONS "-O3")
+# stb_image's zlib decoder inflates the pack's frames; its folder holds nothing but stb headers.
+find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+target_include_directories(platform SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+set_source_files_properties(src/platform/render/inflate.cpp PROPERTIES COMPILE_OPTIONS "-O3;-w")
 
 # The site: the page, its scripts, the service worker and manifest, the icons, the
 # art pack and the sounds in Opus, and a version that changes with any of them.

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libsdl2-ttf-dev fonts-dejavu-core librsvg2-bin libstb-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          emscripten node-acorn nodejs npm chromium opus-tools)
+          emscripten node-acorn nodejs npm chromium opus-tools clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,6 +9,7 @@ export SDL_AUDIODRIVER=dummy
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+scripts/fuzz.sh build
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSILKWARD_SANITIZE=ON -DSILKWARD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"

@@ -173,6 +173,14 @@ std::string_view trim(std::string_view s) {
     return s.substr(a, b - a);
 }
 
+// Some editors begin a UTF-8 file with a byte-order mark, and files pasted together
+// carry more of them; a mark before a line's text is not part of it.
+std::string_view line_start(std::string_view line) {
+    std::string_view t = trim(line);
+    while (t.substr(0, 3) == "\xEF\xBB\xBF") t = trim(t.substr(3));
+    return t;
+}
+
 bool parse_number(std::string_view text, double& out) {
     std::string_view t = trim(text);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
@@ -251,8 +259,6 @@ bool IniFile::open(const std::string& path) {
 void IniFile::load(std::string_view text) {
     sections_.clear();
     index_.clear();
-    // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t current = size_t(-1);
     size_t pos = 0;
     while (pos < text.size()) {
@@ -261,7 +267,7 @@ void IniFile::load(std::string_view text) {
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         if (line.find('\0') != std::string_view::npos) continue;  // not text
-        const std::string_view t = trim(line);
+        const std::string_view t = line_start(line);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[') {
             const size_t close_at = t.find(']');
@@ -340,7 +346,6 @@ double IniFile::read(const std::string& section, const std::string& key, double 
 }
 
 void IniFile::write(const std::string& section, const std::string& key, double value) {
-    if (!open_) return;
     std::string text = std::isfinite(value) ? format(value) : std::string("0");
     Section& s = this->section(section);
     const auto it = s.index.find(key);

@@ -61,7 +61,8 @@ public:
     // Where close writes; by default replace_file.
     void set_writer(FileWriter writer) { writer_ = std::move(writer); }
 
-    // The keys of a file's text, as open reads them (tests and the fuzzer feed text here).
+    // The keys of a file's text, as open reads them (tests and the fuzzer feed text
+    // here). Such keys live in memory only: without open, close writes nothing.
     void load(std::string_view text);
     // The text close would write.
     std::string text() const;

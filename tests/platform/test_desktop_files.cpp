@@ -11,7 +11,9 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/notifications.h"
 #include "platform/desktop/sdcard.h"
+#include "platform/desktop/files.h"
 #include "platform/desktop/share.h"
+#include "state/faults.h"
 #include "support/harness.h"
 
 namespace sw::test {
@@ -349,6 +351,59 @@ TEST(DesktopAnalytics, AnUnwritableDataFolderIsReportedOnceAndTheGameGoesOn) {
     for (const auto& l : log.lines) complaints += l.rfind("analytics: cannot", 0) == 0;
     EXPECT_EQ(complaints, 1);
     EXPECT_EQ(calls.count("analytics.screen_view GameStart"), 2);
+}
+
+TEST(DesktopNotifications, OnlyTheThreeNewestDamagedFilesAreKept) {
+    Reminders r;
+    for (int i = 1; i <= 6; ++i) {
+        r.dir.write(DesktopNotifications::kFile, "damage " + std::to_string(i) + "\n");
+        r.start();
+    }
+    const std::string bad = std::string(DesktopNotifications::kFile) + ".bad";
+    EXPECT_EQ(files_in(r.dir.path()), (std::vector<std::string>{DesktopNotifications::kFile, bad + ".4", bad + ".5", bad + ".6"}));
+    EXPECT_EQ(r.dir.read(bad + ".4"), "damage 4\n");
+    EXPECT_EQ(r.dir.read(bad + ".6"), "damage 6\n");
+}
+
+TEST(DesktopAnalytics, TheLogBecomesAnOldCopyAtItsSizeAndOnlyOneOldCopyIsKept) {
+    TempDir dir;
+    KeptLog log;
+    CallLog calls;
+    FixedClock clock(kNoon);
+    DesktopAnalytics a(dir.file("data"), clock, log, calls);
+    const std::string almost(size_t(DesktopAnalytics::kRotateAt - 1), 'a');
+    dir.write("data/analytics.log", almost);
+    a.screen_view("GameStart");
+    EXPECT_FALSE(fs::exists(dir.file("data/analytics.log.1"))) << "below the size it grows";
+    const std::string full = dir.read("data/analytics.log");
+    EXPECT_EQ(full, almost + "2026-06-01 12:00:00 screen_view GameStart\n");
+
+    a.screen_view("GameStart");
+    EXPECT_EQ(dir.read("data/analytics.log.1"), full);
+    EXPECT_EQ(dir.read("data/analytics.log"), "2026-06-01 12:00:00 screen_view GameStart\n");
+
+    dir.write("data/analytics.log", std::string(size_t(DesktopAnalytics::kRotateAt), 'b'));
+    a.init("UA-00000000-1", 0);
+    EXPECT_EQ(dir.read("data/analytics.log.1"), std::string(size_t(DesktopAnalytics::kRotateAt), 'b'));
+    EXPECT_EQ(files_in(dir.file("data")), (std::vector<std::string>{"analytics.log", "analytics.log.1"}));
+}
+
+TEST(DesktopFiles, AtomicWritesNeverFollowALinkPlantedAtATemporaryName) {
+    TempDir dir;
+    dir.write("precious.txt", "keep me");
+    fs::create_symlink(dir.file("precious.txt"), dir.file("reminders.txt.tmp"));
+    std::string why;
+    ASSERT_TRUE(desktop::write_atomically(dir.file("reminders.txt"), "new reminders\n", &why)) << why;
+    dir.write("picture.png", "a picture");
+    fs::create_symlink(dir.file("precious.txt"), dir.file("copy.png.tmp"));
+    ASSERT_TRUE(desktop::copy_atomically(dir.file("picture.png"), dir.file("copy.png"), &why)) << why;
+    EXPECT_EQ(dir.read("precious.txt"), "keep me");
+    EXPECT_EQ(dir.read("reminders.txt"), "new reminders\n");
+    EXPECT_EQ(dir.read("copy.png"), "a picture");
+    EXPECT_EQ(files_in(dir.path()),
+              (std::vector<std::string>{"copy.png", "copy.png.tmp", "picture.png", "precious.txt", "reminders.txt",
+                                        "reminders.txt.tmp"}))
+        << "no temporary file of the writer is left";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "analytics.h"
 
+#include <filesystem>
+
 #include "files.h"
 
 namespace sw {
@@ -20,6 +22,10 @@ DesktopAnalytics::DesktopAnalytics(std::string data_dir, Clock& clock, DebugLog&
     : dir_(std::move(data_dir)), clock_(clock), log_(log), calls_(calls) {}
 
 void DesktopAnalytics::append(const std::string& what) {
+    // Two lines a start would grow the log without end; one old copy is kept.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path(), ec);
+    if (!ec && size >= std::uintmax_t(kRotateAt)) std::filesystem::rename(path(), path() + ".1", ec);
     std::string why;
     if (desktop::append_line(path(), desktop::local_stamp(clock_.now()) + " " + what, &why)) return;
     // Said once: a read-only data folder would otherwise repeat it for every report.

@@ -1,5 +1,6 @@
 // Analytics on a desktop: every report is one timestamped line in analytics.log in
-// the data folder. Nothing leaves the machine.
+// the data folder. Nothing leaves the machine. Once the log reaches kRotateAt bytes it
+// becomes analytics.log.1 (replacing the older copy) and a new log begins.
 #pragma once
 #include <string>
 
@@ -11,6 +12,7 @@ namespace sw {
 class DesktopAnalytics final : public Analytics {
 public:
     static constexpr const char* kFile = "analytics.log";
+    static constexpr long long kRotateAt = 1 << 20;
 
     DesktopAnalytics(std::string data_dir, Clock& clock, DebugLog& log, CallLog& calls);
     void init(const std::string& tracking_id, int option) override;

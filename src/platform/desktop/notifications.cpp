@@ -130,14 +130,35 @@ void DesktopNotifications::load() {
     save();
 }
 
-// Keeps a file that could not be read, under a name no later damage overwrites.
+// Keeps a file that could not be read, under a name no later damage overwrites: ".bad",
+// then ".bad.2", ".bad.3" and on. Only the three newest stay, so a file damaged at
+// every start cannot fill the disk.
 void DesktopNotifications::move_aside() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::string aside = path() + ".bad";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path() + ".bad." + std::to_string(n);
+    const std::string bad = fs::path(path()).filename().string() + ".bad";
+    std::vector<std::pair<int, fs::path>> earlier;  // by number; the plain ".bad" is 1
+    for (fs::directory_iterator it(fs::path(path()).parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        int n = name == bad ? 1 : 0;
+        if (!n && name.size() > bad.size() + 1 && name.compare(0, bad.size() + 1, bad + ".") == 0) {
+            const char* first = name.data() + bad.size() + 1;
+            const char* last = name.data() + name.size();
+            const auto [ptr, err] = std::from_chars(first, last, n);
+            if (err != std::errc() || ptr != last || n < 2) n = 0;
+        }
+        if (n) earlier.emplace_back(n, it->path());
+    }
+    std::sort(earlier.begin(), earlier.end());
+    const int next = earlier.empty() ? 1 : earlier.back().first + 1;
+    const std::string aside = next == 1 ? path() + ".bad" : path() + ".bad." + std::to_string(next);
     std::filesystem::rename(path(), aside, ec);
-    if (ec) log_.line("notifications: cannot move the damaged file aside: " + ec.message());
-    else log_.line("notifications: the damaged file is kept as " + aside);
+    if (ec) {
+        log_.line("notifications: cannot move the damaged file aside: " + ec.message());
+        return;
+    }
+    log_.line("notifications: the damaged file is kept as " + aside);
+    for (size_t i = 0; i + 2 < earlier.size(); ++i) fs::remove(earlier[i].second, ec);
 }
 
 void DesktopNotifications::save() {
