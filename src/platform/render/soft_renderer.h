@@ -108,7 +108,8 @@ private:
         FrameView view;  // px and spans are null while the frame is not decoded
         const PackFile* pack = nullptr;
         std::uint32_t offset = 0, stored = 0, raw = 0;
-        std::unique_ptr<OwnedFrame> decoded;
+        std::unique_ptr<OwnedFrame> owned;        // a frame made in memory
+        std::unique_ptr<std::uint32_t[]> decoded;  // a pack frame's pixels, then its spans
         std::list<FrameSlot*>::iterator lru;
         bool broken = false;
     };
@@ -145,6 +146,8 @@ private:
     void blit(const FrameView& f, int dx, int dy, const Modulate& m);
     void transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
                      double angle, const Modulate& m);
+    void scaled(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys, int x0, int x1,
+                int y0, int y1, const Modulate& m);
     const Pixmap* text_image(FontId font, const std::string& line);
     // A frame with a tint multiplied in, kept for the frames that follow: the
     // character's garments are drawn with the same tints frame after frame.
@@ -158,6 +161,11 @@ private:
     void draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x, double origin_y,
                    Colour tint, const Modulate& m);
 
+    struct ScaledColumn {
+        std::uint32_t a, b, w;
+    };
+    std::vector<ScaledColumn> columns_;  // scratch for scaled draws
+    std::vector<std::uint64_t> row_sums_;
     std::vector<Pixmap> surfaces_;  // 0 is the screen
     std::vector<bool> surface_used_;
     SurfaceId target_ = 0;
