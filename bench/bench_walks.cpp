@@ -8,7 +8,7 @@
 //   - the time from starting the headless game to its first frame.
 // Exits 1 when a figure misses its goal, so scripts/bench.sh can fail.
 //
-//   bench_walks [--walks DIR] [--runs N] [--only WALK] [--judge ratio|ms]
+//   bench_walks [--walks DIR] [--runs N] [--only WALK] [--list-over] [--judge ratio|ms]
 //
 // Each walk is played --runs times (default 3) and each frame keeps its fastest
 // time: the frames are the same every run, so the minimum is the frame's own cost
@@ -270,12 +270,14 @@ int main(int argc, char** argv) {
     fs::path walks_dir = fs::path(__FILE__).parent_path() / "walks";
     int runs = 3;
     std::string only;
+    bool list_over = false;  // print every frame over the walk goal
     bool by_ratio = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--walks" && i + 1 < argc) walks_dir = argv[++i];
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--list-over") list_over = true;
         else if (a == "--judge" && i + 1 < argc && (std::string(argv[i + 1]) == "ms" || std::string(argv[i + 1]) == "ratio"))
             by_ratio = std::string(argv[++i]) == "ratio";
         else {
@@ -340,7 +342,10 @@ int main(int argc, char** argv) {
             const Frame& f = frames[i];
             sum += f.ms;
             if (f.ms > frames[worst].ms) worst = i;
-            if (!rep.meets(f.ms, kWalkFrameGoal)) ++over;
+            if (!rep.meets(f.ms, kWalkFrameGoal)) {
+                ++over;
+                if (list_over) std::printf("    over: %s frame %zu in %s, %.3f ms\n", w.name.c_str(), i + 1, f.room.c_str(), f.ms);
+            }
             char where[200];
             std::snprintf(where, sizeof where, "%s frame %zu in %s, after %s", w.name.c_str(), i + 1, f.room.c_str(),
                           f.after_shot.c_str());

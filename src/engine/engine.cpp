@@ -349,6 +349,7 @@ void Engine::collisions() {
 void Engine::render() {
     backend_.set_target(kScreen);
     draw_.reset_state();
+    backend_.begin_frame();
     const RoomDef* def = room_def(room_);
     backend_.clear(def ? def->colour : kBlack, 1);
     if (background_ != kNoSprite) draw_.stretched(background_, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
@@ -361,6 +362,7 @@ void Engine::render() {
         if (inst->alive_ && inst->active_) inst->on_draw();
     sweep();
     backend_.set_target(kScreen);
+    backend_.end_frame();
     draw_.reset_state();
 }
 

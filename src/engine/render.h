@@ -28,6 +28,11 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
+    // The engine draws each frame of the screen between these two calls, starting
+    // with a clear; a backend may use them to redraw only what changed.
+    virtual void begin_frame() {}
+    virtual void end_frame() {}
+
     virtual void set_blend(Blend blend) = 0;
     virtual void draw_sprite(const SpriteDraw& d) = 0;
     // The sprite's frame stretched so its canvas fills the rectangle.

@@ -165,8 +165,8 @@ void put_name(std::ofstream& o, const std::string& name) {
 
 std::vector<std::uint8_t> compress(const Frame& f) {
     std::vector<std::uint8_t> raw(f.px.size() * 4 + f.spans.size() * 2);
-    std::memcpy(raw.data(), f.px.data(), f.px.size() * 4);
-    std::memcpy(raw.data() + f.px.size() * 4, f.spans.data(), f.spans.size() * 2);
+    if (!f.px.empty()) std::memcpy(raw.data(), f.px.data(), f.px.size() * 4);
+    if (!f.spans.empty()) std::memcpy(raw.data() + f.px.size() * 4, f.spans.data(), f.spans.size() * 2);
     uLongf size = compressBound(uLong(raw.size()));
     std::vector<std::uint8_t> out(size);
     if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) return {};

@@ -17,63 +17,86 @@ std::uint32_t unpremultiply(std::uint32_t p) {
 
 namespace {
 
-const std::array<std::uint32_t, 256>& crc_table() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+// CRC-32 a word at a time ("slicing by four").
+const std::array<std::array<std::uint32_t, 256>, 4>& crc_tables() {
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 4> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (std::uint32_t n = 0; n < 256; ++n)
+            for (int k = 1; k < 4; ++k) t[size_t(k)][n] = (t[size_t(k - 1)][n] >> 8) ^ t[0][t[size_t(k - 1)][n] & 255];
         return t;
     }();
-    return table;
+    return tables;
 }
 
-std::uint32_t crc32(const std::uint8_t* p, size_t n, std::uint32_t crc = 0) {
-    const auto& t = crc_table();
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = t[(crc ^ p[i]) & 255] ^ (crc >> 8);
+std::uint32_t crc32(const std::uint8_t* p, size_t n) {
+    const auto& t = crc_tables();
+    std::uint32_t crc = ~0u;
+    for (; n >= 4; n -= 4, p += 4) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        crc ^= w;
+        crc = t[3][crc & 255] ^ t[2][(crc >> 8) & 255] ^ t[1][(crc >> 16) & 255] ^ t[0][crc >> 24];
+    }
+    for (; n > 0; --n, ++p) crc = t[0][(crc ^ *p) & 255] ^ (crc >> 8);
     return ~crc;
 }
 
 std::uint32_t adler32(const std::uint8_t* p, size_t n) {
     std::uint32_t a = 1, b = 0;
     while (n > 0) {
-        const size_t block = std::min<size_t>(n, 5552);  // the longest run before the sums can overflow
-        for (size_t i = 0; i < block; ++i) {
-            a += p[i];
+        size_t block = std::min<size_t>(n, 5552);  // the longest run before the sums can overflow
+        n -= block;
+        for (; block >= 16; block -= 16, p += 16) {
+            std::uint32_t sum = 0, weighted = 0;
+            for (int k = 0; k < 16; ++k) {
+                sum += p[k];
+                weighted += std::uint32_t(16 - k) * p[k];
+            }
+            b += 16 * a + weighted;
+            a += sum;
+        }
+        for (; block > 0; --block, ++p) {
+            a += *p;
             b += a;
         }
         a %= 65521;
         b %= 65521;
-        p += block;
-        n -= block;
     }
     return (b << 16) | a;
 }
 
-// Bits go out least significant first, as deflate wants them.
+// Bits go out least significant first, as deflate wants them, into a buffer the
+// caller has made large enough.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit BitWriter(std::uint8_t* out) : out_(out) {}
     void put(std::uint32_t bits, int count) {
         acc_ |= std::uint64_t(bits) << fill_;
         fill_ += count;
-        while (fill_ >= 8) {
-            out_.push_back(std::uint8_t(acc_));
+        if (fill_ >= 32) {
+            const std::uint32_t word = std::uint32_t(acc_);
+            std::memcpy(out_, &word, 4);  // little-endian, as the bit order wants
+            out_ += 4;
+            acc_ >>= 32;
+            fill_ -= 32;
+        }
+    }
+    std::uint8_t* finish() {
+        while (fill_ > 0) {
+            *out_++ = std::uint8_t(acc_);
             acc_ >>= 8;
             fill_ -= 8;
         }
-    }
-    void flush() {
-        if (fill_ > 0) out_.push_back(std::uint8_t(acc_));
-        acc_ = 0;
-        fill_ = 0;
+        return out_;
     }
 
 private:
-    std::vector<std::uint8_t>& out_;
+    std::uint8_t* out_;
     std::uint64_t acc_ = 0;
     int fill_ = 0;
 };
@@ -114,7 +137,7 @@ constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 
                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 // One fixed-code block with greedy matching against the latest earlier place of
-// the same four bytes: quick, and good enough for flat art.
+// the same four bytes: quick, and good enough for flat art. Appends to `out`.
 void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& out) {
     static const FixedCodes codes;
     constexpr int kHashBits = 16;
@@ -125,15 +148,26 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
         std::memcpy(&v, in + i, 4);
         return (v * 2654435761u) >> (32 - kHashBits);
     };
-    std::uint8_t len_code[259];
-    for (int c = 0; c < 29; ++c)
-        for (int l = kLengthBase[c]; l < (c == 28 ? 259 : kLengthBase[c + 1]); ++l) len_code[l] = std::uint8_t(c);
-    auto dist_code = [&](std::uint32_t d) {
-        int c = 0;
-        while (c < 29 && kDistBase[c + 1] <= d) ++c;
-        return c;
-    };
-    BitWriter bw(out);
+    static const auto len_code = [] {
+        std::array<std::uint8_t, 259> t{};
+        for (int c = 0; c < 29; ++c)
+            for (int l = kLengthBase[c]; l < (c == 28 ? 259 : kLengthBase[c + 1]); ++l) t[size_t(l)] = std::uint8_t(c);
+        return t;
+    }();
+    static const auto dist_code = [] {  // for distances 1..512 directly, above by their top bits
+        std::array<std::uint8_t, 1024> t{};
+        for (std::uint32_t d = 1; d <= 32768; ++d) {
+            int c = 0;
+            while (c < 29 && kDistBase[c + 1] <= d) ++c;
+            if (d <= 512) t[d] = std::uint8_t(c);
+            else t[512 + ((d - 1) >> 7)] = std::uint8_t(c);
+        }
+        return t;
+    }();
+    // Fixed codes take at most 9 bits a byte; a little more for the block's ends.
+    const size_t start = out.size();
+    out.resize(start + n + n / 8 + 64);
+    BitWriter bw(out.data() + start);
     bw.put(1, 1);  // the last block
     bw.put(1, 2);  // fixed codes
     size_t i = 0;
@@ -145,8 +179,21 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
             head[h] = std::int32_t(i);
             if (cand >= 0 && i - size_t(cand) <= kWindow) {
                 const size_t limit = std::min(kMaxMatch, n - i);
+                const std::uint8_t* a = in + cand;
+                const std::uint8_t* b = in + i;
                 size_t l = 0;
-                while (l < limit && in[size_t(cand) + l] == in[i + l]) ++l;
+                while (l + 8 <= limit) {
+                    std::uint64_t x, y;
+                    std::memcpy(&x, a + l, 8);
+                    std::memcpy(&y, b + l, 8);
+                    if (x != y) {
+                        l += size_t(__builtin_ctzll(x ^ y)) / 8;
+                        break;
+                    }
+                    l += 8;
+                }
+                if (l + 8 > limit)
+                    while (l < limit && a[l] == b[l]) ++l;
                 if (l >= 4) best = l, dist = i - size_t(cand);
             }
         }
@@ -158,58 +205,38 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
         const int lc = len_code[best];
         bw.put(codes.lit[257 + lc], codes.lit_len[257 + lc]);
         if (kLengthExtra[lc]) bw.put(std::uint32_t(best - kLengthBase[lc]), kLengthExtra[lc]);
-        const int dc = dist_code(std::uint32_t(dist));
+        const int dc = dist <= 512 ? dist_code[dist] : dist_code[512 + ((dist - 1) >> 7)];
         bw.put(codes.dist[dc], 5);
         if (kDistExtra[dc]) bw.put(std::uint32_t(dist - kDistBase[dc]), kDistExtra[dc]);
-        // Remember a few places inside the match too, so the next rows find it.
+        // Remember a few places inside the match too, so the rows below find them.
         const size_t end = i + best;
-        for (size_t j = i + 1; j + 4 <= n && j < end; j += 4) head[hash(j)] = std::int32_t(j);
+        for (size_t j = i + 1; j + 4 <= n && j < end; j += 8) head[hash(j)] = std::int32_t(j);
         i = end;
     }
     bw.put(codes.lit[256], codes.lit_len[256]);
-    bw.flush();
+    out.resize(size_t(bw.finish() - out.data()));
 }
 
-// Each row gets the filter (none, sub or up) whose output bytes are smallest as
-// signed numbers, the usual cheap guess at what compresses best.
+// Every row is filtered by the one above ("up"): screenshots of the game are
+// smooth from row to row, and one filter for all rows keeps this quick.
 std::vector<std::uint8_t> filtered_rows(const Pixmap& pm) {
     const size_t stride = size_t(pm.w) * 4;
-    std::vector<std::uint8_t> raw(stride * size_t(pm.h));
+    std::vector<std::uint8_t> out((stride + 1) * size_t(pm.h));
+    std::vector<std::uint8_t> rows[2] = {std::vector<std::uint8_t>(stride, 0), std::vector<std::uint8_t>(stride)};
     for (int y = 0; y < pm.h; ++y) {
-        std::uint8_t* r = raw.data() + size_t(y) * stride;
+        std::uint8_t* r = rows[(y + 1) & 1].data();
+        const std::uint8_t* prev = rows[y & 1].data();
         const std::uint32_t* src = pm.row(y);
         for (int x = 0; x < pm.w; ++x) {
-            const std::uint32_t p = unpremultiply(src[x]);
+            const std::uint32_t p = (src[x] >> 24) == 255 ? src[x] : unpremultiply(src[x]);
             r[4 * x] = std::uint8_t(p >> 16);
             r[4 * x + 1] = std::uint8_t(p >> 8);
             r[4 * x + 2] = std::uint8_t(p);
             r[4 * x + 3] = std::uint8_t(p >> 24);
         }
-    }
-    std::vector<std::uint8_t> out((stride + 1) * size_t(pm.h));
-    std::vector<std::uint8_t> sub(stride), up(stride);
-    for (int y = 0; y < pm.h; ++y) {
-        const std::uint8_t* r = raw.data() + size_t(y) * stride;
-        const std::uint8_t* prev = y > 0 ? r - stride : nullptr;
-        std::uint32_t cost_none = 0, cost_sub = 0, cost_up = 0;
-        for (size_t i = 0; i < stride; ++i) {
-            sub[i] = std::uint8_t(r[i] - (i >= 4 ? r[i - 4] : 0));
-            up[i] = std::uint8_t(r[i] - (prev ? prev[i] : 0));
-            cost_none += std::uint32_t(std::abs(int(std::int8_t(r[i]))));
-            cost_sub += std::uint32_t(std::abs(int(std::int8_t(sub[i]))));
-            cost_up += std::uint32_t(std::abs(int(std::int8_t(up[i]))));
-        }
         std::uint8_t* o = out.data() + size_t(y) * (stride + 1);
-        if (cost_sub <= cost_none && cost_sub <= cost_up) {
-            o[0] = 1;
-            std::memcpy(o + 1, sub.data(), stride);
-        } else if (cost_up <= cost_none) {
-            o[0] = 2;
-            std::memcpy(o + 1, up.data(), stride);
-        } else {
-            o[0] = 0;
-            std::memcpy(o + 1, r, stride);
-        }
+        o[0] = 2;
+        for (size_t i = 0; i < stride; ++i) o[1 + i] = std::uint8_t(r[i] - (y > 0 ? prev[i] : 0));
     }
     return out;
 }
@@ -218,31 +245,36 @@ void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int sh = 24; sh >= 0; sh -= 8) out.push_back(std::uint8_t(v >> sh));
 }
 
-void put_chunk(std::vector<std::uint8_t>& png, const char type[4], const std::vector<std::uint8_t>& data) {
-    put_be32(png, std::uint32_t(data.size()));
-    const size_t start = png.size();
+// A chunk whose data the caller appends after `begin_chunk` and closes with `end_chunk`.
+size_t begin_chunk(std::vector<std::uint8_t>& png, const char type[4]) {
+    put_be32(png, 0);
     png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put_be32(png, crc32(png.data() + start, png.size() - start));
+    return png.size() - 8;
+}
+
+void end_chunk(std::vector<std::uint8_t>& png, size_t at) {
+    const std::uint32_t length = std::uint32_t(png.size() - at - 8);
+    for (int k = 0; k < 4; ++k) png[at + size_t(k)] = std::uint8_t(length >> (24 - 8 * k));
+    put_be32(png, crc32(png.data() + at + 4, png.size() - at - 4));
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
     const std::vector<std::uint8_t> rows = filtered_rows(pm);
-    std::vector<std::uint8_t> z{0x78, 0x01};
-    z.reserve(rows.size() / 3);
-    deflate_fixed(rows.data(), rows.size(), z);
-    put_be32(z, adler32(rows.data(), rows.size()));
-
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put_be32(ihdr, std::uint32_t(pm.w));
-    put_be32(ihdr, std::uint32_t(pm.h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, adaptive filters, no interlace
-    put_chunk(png, "IHDR", ihdr);
-    put_chunk(png, "IDAT", z);
-    put_chunk(png, "IEND", {});
+    png.reserve(rows.size() + rows.size() / 8 + 256);
+    size_t chunk = begin_chunk(png, "IHDR");
+    put_be32(png, std::uint32_t(pm.w));
+    put_be32(png, std::uint32_t(pm.h));
+    png.insert(png.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, adaptive filters, no interlace
+    end_chunk(png, chunk);
+    chunk = begin_chunk(png, "IDAT");
+    png.insert(png.end(), {0x78, 0x01});
+    deflate_fixed(rows.data(), rows.size(), png);
+    put_be32(png, adler32(rows.data(), rows.size()));
+    end_chunk(png, chunk);
+    end_chunk(png, begin_chunk(png, "IEND"));
     return png;
 }
 

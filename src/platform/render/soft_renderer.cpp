@@ -38,6 +38,22 @@ std::uint32_t colour_to_argb(Colour c, double alpha) {
     return (a << 24) | (mul255(r, a) << 16) | (mul255(g, a) << 8) | mul255(b, a);
 }
 
+// Bilinear blend of four premultiplied pixels with weights in 1/256ths, two
+// channels at a time in 32-bit lanes of a 64-bit word: per channel, exactly
+// ((c00 (256 - wx) + c10 wx) (256 - wy) + (c01 (256 - wx) + c11 wx) wy + 32768) >> 16.
+inline std::uint32_t bilerp(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
+                            std::uint32_t wx, std::uint32_t wy) {
+    auto even = [](std::uint32_t p) { return std::uint64_t(p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); };
+    auto odd = [](std::uint32_t p) { return std::uint64_t((p >> 8) & 0xFFu) | (std::uint64_t(p >> 24) << 32); };
+    const std::uint64_t ix = 256 - wx, iy = 256 - wy;
+    const std::uint64_t e = (even(p00) * ix + even(p10) * wx) * iy + (even(p01) * ix + even(p11) * wx) * wy +
+                            0x0000800000008000ull;
+    const std::uint64_t o = (odd(p00) * ix + odd(p10) * wx) * iy + (odd(p01) * ix + odd(p11) * wx) * wy +
+                            0x0000800000008000ull;
+    return std::uint32_t((e >> 16) & 0xFF) | (std::uint32_t((e >> 48) & 0xFF) << 16) |
+           (std::uint32_t((o >> 16) & 0xFF) << 8) | (std::uint32_t((o >> 48) & 0xFF) << 24);
+}
+
 // Bilinear sample of premultiplied pixels at (u, v) in pixel-centre coordinates,
 // clamped to the edge pixels (the caller decides coverage, so edges stay crisp).
 std::uint32_t sample(const FrameView& f, double u, double v) {
@@ -51,16 +67,7 @@ std::uint32_t sample(const FrameView& f, double u, double v) {
     };
     const std::uint32_t p00 = px(x0, y0), p10 = px(x0 + 1, y0), p01 = px(x0, y0 + 1), p11 = px(x0 + 1, y0 + 1);
     if ((p00 | p10 | p01 | p11) == 0) return 0;
-    std::uint32_t out = 0;
-    for (int sh = 0; sh < 32; sh += 8) {
-        const std::uint32_t c00 = (p00 >> sh) & 255, c10 = (p10 >> sh) & 255, c01 = (p01 >> sh) & 255,
-                            c11 = (p11 >> sh) & 255;
-        const std::uint32_t top = c00 * (256 - wx) + c10 * wx;
-        const std::uint32_t bot = c01 * (256 - wx) + c11 * wx;
-        const std::uint32_t c = (top * (256 - wy) + bot * wy + 32768) >> 16;
-        out |= std::min<std::uint32_t>(c, 255) << sh;
-    }
-    return out;
+    return bilerp(p00, p10, p01, p11, wx, wy);
 }
 
 // Reads little-endian records from the pack's index, refusing to run past its end.
@@ -245,7 +252,7 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
                              std::max(all.right, double(r)), std::max(all.bottom, double(b))};
         FrameSlot slot;
         slot.view = of->view;
-        slot.decoded = std::move(of);
+        slot.owned = std::move(of);
         slots.push_back(std::move(slot));
     }
     info.bbox = all.empty() ? Box{} : all;
@@ -278,19 +285,16 @@ const FrameView* SoftRenderer::frame_view(SpriteId s, int frame) {
 
 bool SoftRenderer::decode(FrameSlot& slot) {
     if (slot.broken || !slot.pack) return false;
-    auto of = std::make_unique<OwnedFrame>();
-    of->pixels = Pixmap(slot.view.w, slot.view.h);
-    of->spans.resize(size_t(slot.view.h) * 2);
-    std::vector<std::uint8_t> raw(slot.raw);
-    const size_t pixel_bytes = of->pixels.px.size() * 4;
-    bool good = inflate_exact(slot.pack->data + slot.offset, slot.stored, raw.data(), raw.size());
-    if (good) {
-        std::memcpy(of->pixels.px.data(), raw.data(), pixel_bytes);
-        std::memcpy(of->spans.data(), raw.data() + pixel_bytes, of->spans.size() * 2);
-        // The spans steer the blending loops: they must stay inside the frame.
-        for (size_t i = 0; good && i < of->spans.size(); i += 2)
-            good = of->spans[i] <= of->spans[i + 1] && of->spans[i + 1] <= slot.view.w;
-    }
+    // Pixels and spans inflate straight into one block; the spans start on a
+    // 4-byte boundary right after the pixels.
+    const size_t pixels = size_t(slot.view.w) * size_t(slot.view.h);
+    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[(slot.raw + 3) / 4]);
+    const auto* spans = reinterpret_cast<const std::uint16_t*>(data.get() + pixels);
+    bool good = inflate_exact(slot.pack->data + slot.offset, slot.stored, reinterpret_cast<std::uint8_t*>(data.get()),
+                              slot.raw);
+    // The spans steer the blending loops: they must stay inside the frame.
+    for (size_t i = 0; good && i < size_t(slot.view.h) * 2; i += 2)
+        good = spans[i] <= spans[i + 1] && spans[i + 1] <= slot.view.w;
     if (!good) {
         std::fprintf(stderr, "art: a frame of the pack is damaged; it is left out\n");
         slot.broken = true;
@@ -305,9 +309,9 @@ bool SoftRenderer::decode(FrameSlot& slot) {
         old->view.px = nullptr;
         old->view.spans = nullptr;
     }
-    slot.view.px = of->pixels.px.data();
-    slot.view.spans = of->spans.data();
-    slot.decoded = std::move(of);
+    slot.view.px = data.get();
+    slot.view.spans = spans;
+    slot.decoded = std::move(data);
     decoded_lru_.push_front(&slot);
     slot.lru = decoded_lru_.begin();
     decoded_bytes_ += slot.raw;
@@ -367,6 +371,10 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
     const int y0 = std::max(0, int(std::floor(miny))), y1 = std::min(t.h, int(std::ceil(maxy)));
     if (x0 >= x1 || y0 >= y1) return;
     const bool plain = m.identity();
+    if (angle == 0) {
+        scaled(f, x, y, ox, oy, xs, ys, x0, x1, y0, y1, m);
+        return;
+    }
     // Inverse map: screen offset (X, Y) -> (dx, dy) = R^-1 (X, Y); u = dx / xs + ox.
     const double du_dx = c / xs, dv_dx = s / ys;
     for (int py = y0; py < y1; ++py) {
@@ -384,6 +392,88 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
     }
 }
 
+// The unrotated case of `transformed`, with the same sample places and weights: a
+// row's v and a column's u do not change across the draw, so the clamped source
+// columns, rows and weights are worked out once, not at every pixel.
+void SoftRenderer::scaled(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys, int x0,
+                          int x1, int y0, int y1, const Modulate& m) {
+    Pixmap& t = target();
+    const bool plain = m.identity();
+    // Per column: the source columns of the two taps and the right one's weight
+    // (bit 31 set for a column outside the frame).
+    using Column = ScaledColumn;
+    columns_.clear();
+    int first = x1, last = x0;
+    {
+        const double du_dx = 1 / xs;
+        double u = (x0 + 0.5 - x) / xs + ox - f.ox - 0.5;
+        for (int px = x0; px < x1; ++px, u += du_dx) {
+            Column col{0, 0, 0};
+            if (!(u < -0.5 || u >= f.w - 0.5)) {
+                const double fu = std::floor(u);
+                const int c0 = int(fu);
+                col.a = std::uint32_t(std::clamp(c0, 0, f.w - 1));
+                col.b = std::uint32_t(std::clamp(c0 + 1, 0, f.w - 1));
+                col.w = std::uint32_t((u - fu) * 256);
+                first = std::min(first, px);
+                last = px + 1;
+            } else {
+                col.w = 1u << 31;  // outside the frame
+            }
+            columns_.push_back(col);
+        }
+    }
+    // The horizontal half of the bilinear sum, c(a) (256 - w) + c(b) w per channel,
+    // for the two source rows the current screen row falls between; screen rows
+    // share source rows, so each is worked out once.
+    const size_t n = size_t(x1 - x0);
+    row_sums_.resize(4 * n);
+    std::uint64_t* sums[2] = {row_sums_.data(), row_sums_.data() + 2 * n};
+    int have[2] = {-1, -1};
+    auto fill = [&](std::uint64_t* out, int r) {
+        const std::uint32_t* src = f.px + size_t(r) * size_t(f.w);
+        for (int px = first; px < last; ++px) {
+            const Column& col = columns_[size_t(px - x0)];
+            if (col.w >> 31) continue;
+            const std::uint32_t pa = src[col.a], pb = src[col.b], wa = 256 - col.w, wb = col.w;
+            auto even = [](std::uint32_t p) { return std::uint64_t(p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); };
+            auto odd = [](std::uint32_t p) { return std::uint64_t((p >> 8) & 0xFFu) | (std::uint64_t(p >> 24) << 32); };
+            out[2 * size_t(px - x0)] = even(pa) * wa + even(pb) * wb;
+            out[2 * size_t(px - x0) + 1] = odd(pa) * wa + odd(pb) * wb;
+        }
+    };
+    auto row = [&](int r) -> const std::uint64_t* {
+        for (int k = 0; k < 2; ++k)
+            if (have[k] == r) return sums[k];
+        const int k = have[0] == r - 1 ? 1 : 0;  // keep the row above when moving down
+        fill(sums[k], r);
+        have[k] = r;
+        return sums[k];
+    };
+    const bool uniform = m.r == m.a && m.g == m.a && m.b == m.a;
+    for (int py = y0; py < y1; ++py) {
+        const double v = (py + 0.5 - y) / ys + oy - f.oy - 0.5;
+        if (v < -0.5 || v >= f.h - 0.5) continue;
+        const double fv = std::floor(v);
+        const int r0 = int(fv);
+        const std::uint64_t wy = std::uint64_t((v - fv) * 256), iy = 256 - wy;
+        const std::uint64_t* top = row(std::clamp(r0, 0, f.h - 1));
+        const std::uint64_t* bot = row(std::clamp(r0 + 1, 0, f.h - 1));
+        std::uint32_t* dst = t.row(py);
+        for (int px = first; px < last; ++px) {
+            const size_t i = 2 * size_t(px - x0);
+            if (columns_[size_t(px - x0)].w >> 31 || (top[i] | top[i + 1] | bot[i] | bot[i + 1]) == 0) continue;
+            const std::uint64_t e = top[i] * iy + bot[i] * wy + 0x0000800000008000ull;
+            const std::uint64_t o = top[i + 1] * iy + bot[i + 1] * wy + 0x0000800000008000ull;
+            std::uint32_t p = std::uint32_t((e >> 16) & 0xFF) | (std::uint32_t((e >> 48) & 0xFF) << 16) |
+                              (std::uint32_t((o >> 16) & 0xFF) << 8) | (std::uint32_t((o >> 48) & 0xFF) << 24);
+            if (!p) continue;
+            if (!plain) p = uniform ? scale_all(p, m.a) : modulate(p, m);
+            dst[px] = blend_ == Blend::Add ? add(p, dst[px]) : over(p, dst[px]);
+        }
+    }
+}
+
 const FrameView* SoftRenderer::cached(SpriteId s, int frame, Colour tint, bool half) {
     auto it = tint_cache_.find(TintKey{s, frame, tint, half});
     if (it == tint_cache_.end()) return nullptr;
@@ -393,7 +483,9 @@ const FrameView* SoftRenderer::cached(SpriteId s, int frame, Colour tint, bool h
 
 const FrameView& SoftRenderer::remember_variant(SpriteId s, int frame, Colour tint, bool half,
                                                 std::unique_ptr<OwnedFrame> of) {
-    constexpr size_t kBudget = 96u << 20;
+    // A few MB: the figure in its current tints, whole and halved, with room to spare;
+    // a drag through the colour square makes a new tint every frame and must not pile up.
+    constexpr size_t kBudget = 6u << 20;
     while (tint_bytes_ > kBudget && !tint_lru_.empty()) {
         auto old = tint_cache_.find(tint_lru_.back());
         tint_bytes_ -= old->second.first->pixels.px.size() * 4;
@@ -426,34 +518,43 @@ const FrameView& SoftRenderer::halved(SpriteId s, int frame, const FrameView& fu
     const int w = (f.ox + f.w - x0 + 1) / 2, h = (f.oy + f.h - y0 + 1) / 2;
     auto of = std::make_unique<OwnedFrame>();
     of->pixels = Pixmap(w, h);
-    auto at = [&](int cx, int cy) -> std::uint32_t {
-        const int x = cx - f.ox, y = cy - f.oy;
-        return x < 0 || y < 0 || x >= f.w || y >= f.h ? 0 : f.px[size_t(y) * size_t(f.w) + size_t(x)];
+    // Each output pixel is the rounded mean of a 2 x 2 block, two channels at a time;
+    // the block's pixels outside the crop count as transparent.
+    auto mean4 = [](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        const std::uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
+        const std::uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                                 ((d >> 8) & 0x00FF00FFu);
+        return (((lo + 0x00020002u) >> 2) & 0x00FF00FFu) | ((((hi + 0x00020002u) >> 2) & 0x00FF00FFu) << 8);
     };
+    std::vector<std::uint32_t> zero(size_t(f.w) + 2, 0);
     bool opaque = true;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int cx = x0 + 2 * i, cy = y0 + 2 * j;
-            const std::uint32_t p[4] = {at(cx, cy), at(cx + 1, cy), at(cx, cy + 1), at(cx + 1, cy + 1)};
-            std::uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                const std::uint32_t sum = ((p[0] >> sh) & 255) + ((p[1] >> sh) & 255) + ((p[2] >> sh) & 255) +
-                                          ((p[3] >> sh) & 255);
-                out |= ((sum + 2) / 4) << sh;
-            }
-            of->pixels.px[size_t(j * w + i)] = out;
-            opaque = opaque && (out >> 24) == 255;
-        }
+    of->spans.resize(size_t(h) * 2);
     for (int j = 0; j < h; ++j) {
+        const int y = y0 + 2 * j - f.oy;
+        const std::uint32_t* r0 = y >= 0 && y < f.h ? f.px + size_t(y) * size_t(f.w) : zero.data();
+        const std::uint32_t* r1 = y + 1 >= 0 && y + 1 < f.h ? f.px + size_t(y + 1) * size_t(f.w) : zero.data();
+        std::uint32_t* out = of->pixels.row(j);
+        const int lead = f.ox - x0;  // 1 when the crop starts on an odd column
         int first = w, last = 0;
-        for (int i = 0; i < w; ++i)
-            if (of->pixels.px[size_t(j * w + i)]) {
+        for (int i = 0; i < w; ++i) {
+            const int x = 2 * i - lead;
+            std::uint32_t p;
+            if (x >= 0 && x + 1 < f.w) {
+                p = mean4(r0[x], r0[x + 1], r1[x], r1[x + 1]);
+            } else {
+                const bool l = x >= 0 && x < f.w, r = x + 1 >= 0 && x + 1 < f.w;
+                p = mean4(l ? r0[x] : 0, r ? r0[x + 1] : 0, l ? r1[x] : 0, r ? r1[x + 1] : 0);
+            }
+            out[i] = p;
+            opaque = opaque && (p >> 24) == 255;
+            if (p) {
                 first = std::min(first, i);
                 last = i + 1;
             }
+        }
         if (last == 0) first = 0;
-        of->spans.push_back(std::uint16_t(first));
-        of->spans.push_back(std::uint16_t(last));
+        of->spans[size_t(2 * j)] = std::uint16_t(first);
+        of->spans[size_t(2 * j + 1)] = std::uint16_t(last);
     }
     // The view's offset is in half-size pixels from the canvas origin.
     of->view = FrameView{x0 / 2, y0 / 2, w, h, of->pixels.px.data(), of->spans.data(), opaque && w > 0};
@@ -466,7 +567,7 @@ void SoftRenderer::draw_half(SpriteId s, int frame, const FrameView& f, double x
     blit(h, int(std::lround(x - origin_x / 2 + h.ox)), int(std::lround(y - origin_y / 2 + h.oy)), m);
 }
 
-void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+void SoftRenderer::draw_sprite_now(const SpriteDraw& d) {
     const FrameView* f = frame_view(d.sprite, d.frame);
     if (!f || f->w == 0) return;
     Modulate m = make_modulate(kWhite, d.alpha);
@@ -484,8 +585,8 @@ void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     transformed(*f, d.x, d.y, o.origin_x, o.origin_y, d.xscale, d.yscale, d.angle, m);
 }
 
-void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
-                                  double alpha) {
+void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double x, double y, double w, double h,
+                                      Colour tint, double alpha) {
     const FrameView* f = frame_view(sprite, frame);
     if (!f || f->w == 0) return;
     const SpriteMeta& size = meta_[size_t(sprite)];
@@ -504,7 +605,7 @@ void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y
     transformed(*f, x, y, 0, 0, xs, ys, 0, m);
 }
 
-void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
+void SoftRenderer::fill_rect_now(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
     Pixmap& t = target();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
@@ -524,7 +625,7 @@ void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour 
     }
 }
 
-void SoftRenderer::clear(Colour colour, double alpha) {
+void SoftRenderer::clear_now(Colour colour, double alpha) {
     Pixmap& t = target();
     std::fill(t.px.begin(), t.px.end(), colour_to_argb(colour, alpha));
 }
@@ -586,8 +687,8 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
     return &pos->second.first;
 }
 
-void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
-                                  double alpha) {
+void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, double x, double y, Colour colour,
+                                      double alpha) {
     if (font < 0 || size_t(font) >= fonts_.size() || line.empty()) return;
     const Pixmap* img = text_image(font, line);
     if (!img || img->w == 0) return;
@@ -620,10 +721,11 @@ void SoftRenderer::surface_free(SurfaceId s) {
 }
 
 void SoftRenderer::set_target(SurfaceId s) {
+    if (in_frame_ && s != kScreen) catch_up();
     target_ = (s >= 0 && size_t(s) < surfaces_.size() && surface_used_[size_t(s)]) ? s : 0;
 }
 
-void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
+void SoftRenderer::draw_surface_now(SurfaceId s, double x, double y) {
     if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)] || s == target_) return;
     const Pixmap& src = surfaces_[size_t(s)];
     std::vector<std::uint16_t> spans(size_t(src.h) * 2);

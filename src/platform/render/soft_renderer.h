@@ -35,7 +35,9 @@ public:
     static constexpr size_t kDecodedBudget = 12u << 20;
     bool save_screen_png(const std::string& path) const;
 
-    void set_blend(Blend blend) override { blend_ = blend; }
+    void begin_frame() override;
+    void end_frame() override;
+    void set_blend(Blend blend) override { blend_state_ = blend; }
     void draw_sprite(const SpriteDraw& d) override;
     void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
                         double alpha) override;
@@ -57,6 +59,43 @@ public:
     std::optional<Colour> screen_pixel(int x, int y) const override;
 
 private:
+    // One drawing call on the screen inside a frame, as recorded for comparing with
+    // the frames before it.
+    struct Command {
+        enum class Kind : std::uint8_t { Clear, Sprite, Stretched, Rect, Text, Surface } kind = Kind::Clear;
+        Blend blend = Blend::Normal;
+        SpriteId sprite = kNoSprite;
+        int frame = 0;
+        int handle = -1;  // font or surface
+        Colour colour = 0;
+        double v[6] = {};
+        std::string text;
+        bool same(const Command& o) const;
+    };
+    // A frame is drawn from scratch by its commands in order, so a frame whose first
+    // commands are those of an earlier frame starts from the image those commands
+    // made then: the still backdrop, figure and veils under a moving control are
+    // copied, not drawn again. `still_` is that image after the first
+    // `still_commands_.size()` commands of the frame it was taken in.
+    void submit(Command c);
+    void execute(const Command& c);
+    void catch_up();  // draws the recorded commands that were skipped so far
+    void draw_sprite_now(const SpriteDraw& d);
+    void draw_stretched_now(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
+                            double alpha);
+    void fill_rect_now(double x1, double y1, double x2, double y2, Colour colour, double alpha);
+    void draw_text_line_now(FontId font, const std::string& line, double x, double y, Colour colour, double alpha);
+    void draw_surface_now(SurfaceId s, double x, double y);
+    void clear_now(Colour colour, double alpha);
+
+    bool in_frame_ = false;
+    bool skipping_ = false;  // the commands so far match the still's and are not drawn yet
+    bool diverged_ = false;  // this frame has left the previous frame's commands
+    bool restored_ = false;  // this frame's image was copied from the still
+    std::vector<Command> frame_commands_, previous_commands_, still_commands_;
+    Pixmap still_;
+    Blend blend_state_ = Blend::Normal;
+
     struct OwnedFrame {
         Pixmap pixels;
         std::vector<std::uint16_t> spans;
@@ -69,7 +108,8 @@ private:
         FrameView view;  // px and spans are null while the frame is not decoded
         const PackFile* pack = nullptr;
         std::uint32_t offset = 0, stored = 0, raw = 0;
-        std::unique_ptr<OwnedFrame> decoded;
+        std::unique_ptr<OwnedFrame> owned;        // a frame made in memory
+        std::unique_ptr<std::uint32_t[]> decoded;  // a pack frame's pixels, then its spans
         std::list<FrameSlot*>::iterator lru;
         bool broken = false;
     };
@@ -102,9 +142,12 @@ private:
     const FrameView* frame_view(SpriteId s, int frame);
     bool decode(FrameSlot& slot);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
+    Pixmap& screen_pixels() { return surfaces_[0]; }
     void blit(const FrameView& f, int dx, int dy, const Modulate& m);
     void transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
                      double angle, const Modulate& m);
+    void scaled(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys, int x0, int x1,
+                int y0, int y1, const Modulate& m);
     const Pixmap* text_image(FontId font, const std::string& line);
     // A frame with a tint multiplied in, kept for the frames that follow: the
     // character's garments are drawn with the same tints frame after frame.
@@ -118,6 +161,11 @@ private:
     void draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x, double origin_y,
                    Colour tint, const Modulate& m);
 
+    struct ScaledColumn {
+        std::uint32_t a, b, w;
+    };
+    std::vector<ScaledColumn> columns_;  // scratch for scaled draws
+    std::vector<std::uint64_t> row_sums_;
     std::vector<Pixmap> surfaces_;  // 0 is the screen
     std::vector<bool> surface_used_;
     SurfaceId target_ = 0;

@@ -1,0 +1,153 @@
+// The screen's drawing inside a frame goes through commands, so that the first
+// commands a frame shares with the frame before it can be copied from an image
+// instead of drawn again. The result is the same pixels either way: a frame starts
+// with a clear, and each command draws the same thing every time it is given.
+#include <cstring>
+
+#include "soft_renderer.h"
+
+namespace sw {
+
+bool SoftRenderer::Command::same(const Command& o) const {
+    // What another surface holds can change between frames unseen.
+    if (kind == Kind::Surface || o.kind == Kind::Surface) return false;
+    return kind == o.kind && blend == o.blend && sprite == o.sprite && frame == o.frame && handle == o.handle &&
+           colour == o.colour && std::memcmp(v, o.v, sizeof v) == 0 && text == o.text;
+}
+
+void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+    Command c;
+    c.kind = Command::Kind::Sprite;
+    c.sprite = d.sprite;
+    c.frame = d.frame;
+    c.colour = d.tint;
+    c.v[0] = d.x, c.v[1] = d.y, c.v[2] = d.xscale, c.v[3] = d.yscale, c.v[4] = d.angle, c.v[5] = d.alpha;
+    submit(std::move(c));
+}
+
+void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
+                                  double alpha) {
+    Command c;
+    c.kind = Command::Kind::Stretched;
+    c.sprite = sprite;
+    c.frame = frame;
+    c.colour = tint;
+    c.v[0] = x, c.v[1] = y, c.v[2] = w, c.v[3] = h, c.v[4] = alpha;
+    submit(std::move(c));
+}
+
+void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
+    Command c;
+    c.kind = Command::Kind::Rect;
+    c.colour = colour;
+    c.v[0] = x1, c.v[1] = y1, c.v[2] = x2, c.v[3] = y2, c.v[4] = alpha;
+    submit(std::move(c));
+}
+
+void SoftRenderer::clear(Colour colour, double alpha) {
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.colour = colour;
+    c.v[0] = alpha;
+    submit(std::move(c));
+}
+
+void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
+                                  double alpha) {
+    Command c;
+    c.kind = Command::Kind::Text;
+    c.handle = font;
+    c.text = line;
+    c.colour = colour;
+    c.v[0] = x, c.v[1] = y, c.v[2] = alpha;
+    submit(std::move(c));
+}
+
+void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
+    Command c;
+    c.kind = Command::Kind::Surface;
+    c.handle = s;
+    c.v[0] = x, c.v[1] = y;
+    submit(std::move(c));
+}
+
+void SoftRenderer::execute(const Command& c) {
+    blend_ = c.blend;
+    switch (c.kind) {
+    case Command::Kind::Clear: clear_now(c.colour, c.v[0]); break;
+    case Command::Kind::Sprite:
+        draw_sprite_now(SpriteDraw{c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.colour, c.v[5]});
+        break;
+    case Command::Kind::Stretched: draw_stretched_now(c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4]); break;
+    case Command::Kind::Rect: fill_rect_now(c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4]); break;
+    case Command::Kind::Text: draw_text_line_now(c.handle, c.text, c.v[0], c.v[1], c.colour, c.v[2]); break;
+    case Command::Kind::Surface: draw_surface_now(c.handle, c.v[0], c.v[1]); break;
+    }
+}
+
+void SoftRenderer::begin_frame() {
+    in_frame_ = true;
+    diverged_ = false;
+    restored_ = false;
+    frame_commands_.clear();
+    skipping_ = !still_commands_.empty();
+}
+
+void SoftRenderer::submit(Command c) {
+    c.blend = blend_state_;
+    if (!in_frame_ || target_ != kScreen) {
+        execute(c);
+        return;
+    }
+    const size_t i = frame_commands_.size();
+    if (i == 0 && c.kind != Command::Kind::Clear) {
+        // Only a frame that starts from a cleared screen can be compared.
+        in_frame_ = skipping_ = false;
+        execute(c);
+        return;
+    }
+    frame_commands_.push_back(std::move(c));
+    const Command& cmd = frame_commands_.back();
+    const bool diverges = !diverged_ && (i >= previous_commands_.size() || !cmd.same(previous_commands_[i]));
+    diverged_ = diverged_ || diverges;
+    if (skipping_) {
+        if (i < still_commands_.size() && cmd.same(still_commands_[i])) {
+            if (i + 1 == still_commands_.size()) {
+                screen_pixels() = still_;
+                skipping_ = false;
+                restored_ = true;
+            }
+            return;
+        }
+        skipping_ = false;
+        for (size_t k = 0; k < i; ++k) execute(frame_commands_[k]);
+    }
+    // Where this frame first leaves the previous one, the image so far is the still
+    // for the frames to come, unless it is the one it was copied from.
+    if (diverges && i >= 2 && !(restored_ && i == still_commands_.size())) {
+        still_ = screen_pixels();
+        still_commands_.assign(frame_commands_.begin(), frame_commands_.begin() + std::ptrdiff_t(i));
+    }
+    execute(cmd);
+}
+
+void SoftRenderer::catch_up() {
+    if (!skipping_) return;
+    skipping_ = false;
+    for (const Command& c : frame_commands_) execute(c);
+}
+
+void SoftRenderer::end_frame() {
+    if (!in_frame_) return;
+    catch_up();
+    // A frame the same as the one before, start to end, is a still of its own.
+    const size_t n = frame_commands_.size();
+    if (!diverged_ && n == previous_commands_.size() && n >= 2 && !(restored_ && n == still_commands_.size())) {
+        still_ = screen_pixels();
+        still_commands_ = frame_commands_;
+    }
+    previous_commands_.swap(frame_commands_);
+    in_frame_ = false;
+}
+
+}  // namespace sw
