@@ -21,9 +21,18 @@
 
   function log(line) { console.log(line); }
 
+  // The game's files, fetched once: what the page loads also goes into the cache of
+  // this version, where the service worker finds it instead of downloading it again.
+  let versionCache = null;
+  const copies = [];
+
   function fetchBytes(url) {
     return fetch(url).then((r) => {
       if (!r.ok) throw new Error(`${url}: ${r.status}`);
+      if (versionCache) {
+        const copy = r.clone();
+        copies.push(versionCache.then((c) => c && c.put(url, copy)).catch(() => {}));
+      }
       return r.arrayBuffer();
     });
   }
@@ -456,18 +465,21 @@
   // The data folder lives in memory and is copied to IndexedDB whenever a frame has
   // replaced a file in it. No frame runs until that copy is done, so the next write
   // never overtakes it, and a tab closed after a purchase keeps the purchase.
-  let flushing = null;
+  let flushing = null, followUp = null;
 
   function flush() {
-    if (!flushing) {
-      flushing = new Promise((resolve) => {
-        game.FS.syncfs(false, (err) => {
-          if (err) log(`save: cannot copy the data folder to IndexedDB: ${err}`);
-          flushing = null;
-          resolve(!err);
-        });
-      });
+    if (flushing) {
+      // A copy is on its way, taken before whatever changed since: one more follows it.
+      if (!followUp) followUp = flushing.then(() => { followUp = null; return flush(); });
+      return followUp;
     }
+    flushing = new Promise((resolve) => {
+      game.FS.syncfs(false, (err) => {
+        if (err) log(`save: cannot copy the data folder to IndexedDB: ${err}`);
+        flushing = null;
+        resolve(!err);
+      });
+    });
     return flushing;
   }
 
@@ -550,7 +562,6 @@
   }
 
   async function play(build) {
-    registerWorker();
     loadSounds(build.sounds);
     const m = await startModule(build);
     for (const dir of ['/data', '/pictures', '/scratch']) m.FS.mkdirTree(dir);
@@ -577,6 +588,9 @@
     armBackGesture();
     page.ready = true;
     requestAnimationFrame(tick);
+    // The worker caches what the page has just loaded; registered once the copies are in
+    // place, it need not download the game a second time.
+    Promise.allSettled(copies).then(registerWorker);
   }
 
   async function replay(build) {
@@ -624,6 +638,11 @@
 
   fetch('build.json')
     .then((r) => r.json())
-    .then((build) => (reportMode ? replay(build) : play(build)))
+    .then((build) => {
+      if (!reportMode && window.caches && build.version) {
+        versionCache = caches.open(`silkward-${build.version}`).catch(() => null);
+      }
+      return reportMode ? replay(build) : play(build);
+    })
     .catch((e) => fail(`Silkward Studio: ${e && e.message ? e.message : e}`));
 })();

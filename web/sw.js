@@ -8,9 +8,13 @@ const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = `silkward-${VERSION}`;
 
+// The page puts what it loaded into this version's cache; the rest is fetched here.
+// One file that cannot be had fails the install, and the old version stays.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map(async (f) => {
+    const request = new Request(f, { cache: 'no-cache' });
+    if (!(await cache.match(request))) await cache.add(request);
+  }))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
