@@ -16,8 +16,28 @@ import {
 } from '../../tests/web/lib.mjs';
 
 const STAY = 1200, REPEAT = 3;
-const ROOMS = [['main menu', 'menu.txt'], ['dress-up hub', 'hub.txt'], ['colour room', 'colour.txt'],
-  ['finish screen', 'finish.txt'], ['sliding puzzle', 'puzzle.txt']];
+
+// A finger held down and moved every frame, to and fro between two points.
+function drag(x0, y0, x1, y1) {
+  const lines = [`press ${x0} ${y0}`];
+  for (let i = 0; i < STAY; ++i) {
+    const t = (i % 120) / 60, k = t <= 1 ? t : 2 - t;
+    lines.push(`move ${Math.round(x0 + (x1 - x0) * k)} ${Math.round(y0 + (y1 - y0) * k)}`, 'wait 1');
+  }
+  return `${lines.join('\n')}\nrelease\n`;
+}
+
+// Each room with what is done there for the measured frames: nothing (the room's own
+// animation), or a finger dragging the hub's wheel or across the colour room's shade box.
+const ROOMS = [
+  ['main menu', 'menu.txt', `wait ${STAY}\n`],
+  ['dress-up hub', 'hub.txt', `wait ${STAY}\n`],
+  ['hub, wheel dragged', 'hub.txt', drag(60, 300, 60, 600)],
+  ['colour room', 'colour.txt', `wait ${STAY}\n`],
+  ['colour, shade dragged', 'colour.txt', drag(300, 440, 420, 540)],
+  ['finish screen', 'finish.txt', `wait ${STAY}\n`],
+  ['sliding puzzle', 'puzzle.txt', `wait ${STAY}\n`],
+];
 
 function downloadBytes() {
   const worker = readFileSync(path.join(SITE, 'sw.js'), 'utf8');
@@ -26,11 +46,11 @@ function downloadBytes() {
 }
 
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'silkward-bench-'));
-for (const [, script] of ROOMS) {
+ROOMS.forEach(([, script, stay], n) => {
   const text = readFileSync(path.join(SCRIPTS, script), 'utf8');
-  writeFileSync(path.join(tmp, script), text);
-  writeFileSync(path.join(tmp, `long-${script}`), `${text}\nwait ${STAY}\n`);
-}
+  writeFileSync(path.join(tmp, `${n}.txt`), text);
+  writeFileSync(path.join(tmp, `long-${n}.txt`), `${text}\n${stay}`);
+});
 const site = await startServer({ '/bench/': tmp });
 const browser = await launch();
 try {
@@ -52,19 +72,19 @@ try {
   await context.close();
 
   console.log(`\nframe cost (ms per frame, fastest of ${REPEAT} runs each; ${STAY} frames in the room)`);
-  console.log('room             native    web   web/native');
-  for (const [room, script] of ROOMS) {
+  console.log('room                    native    web   web/native');
+  for (const [n, [room]] of ROOMS.entries()) {
     const best = async (run) => {
       let long = Infinity, short = Infinity;
       for (let i = 0; i < REPEAT; ++i) {
-        long = Math.min(long, await run(`long-${script}`));
-        short = Math.min(short, await run(script));
+        long = Math.min(long, await run(`long-${n}.txt`));
+        short = Math.min(short, await run(`${n}.txt`));
       }
       return (long - short) / STAY;
     };
     const native = await best(async (s) => runNative(path.join(tmp, s)).ms);
     const web = await best(async (s) => (await runWeb(browser, site.url, `bench/${s}`)).ms);
-    console.log(`${room.padEnd(15)} ${native.toFixed(3).padStart(7)} ${web.toFixed(3).padStart(7)} ` +
+    console.log(`${room.padEnd(22)} ${native.toFixed(3).padStart(7)} ${web.toFixed(3).padStart(7)} ` +
       `${(web / native).toFixed(2).padStart(8)}x`);
   }
 } finally {
