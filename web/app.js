@@ -566,6 +566,8 @@
     const m = await startModule(build);
     for (const dir of ['/data', '/pictures', '/scratch']) m.FS.mkdirTree(dir);
     m.FS.mount(m.FS.filesystems.IDBFS, {}, '/data');
+    // The save is the player's: ask the browser not to clear it when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     await new Promise((resolve) => m.FS.syncfs(true, (err) => {
       if (err) log(`save: cannot read the saved game from IndexedDB: ${err}`);
       resolve();
