@@ -240,13 +240,15 @@ describe('the game in a phone browser', () => {
 // Every kind of drawing: sparkles on the menu, the character on the hub, a dialog
 // over a snapshot, the colour room's ring and shade box, the finish screen's
 // watermarks, a mini-game.
-const SCRIPTS = ['menu.txt', 'hub.txt', 'dialog.txt', 'colour.txt', 'finish.txt', 'puzzle.txt'];
+// The last case sets every setting of the replay: seed, clock, network and frames.
+const SCRIPTS = [['menu.txt', {}], ['hub.txt', {}], ['dialog.txt', {}], ['colour.txt', {}], ['finish.txt', {}],
+  ['puzzle.txt', {}], ['menu.txt', { seed: 7, clock: '2027-01-05 21:30:00', network: 'off', frames: 700 }]];
 
 describe('native and web agree', () => {
-  for (const script of SCRIPTS) {
-    test(`${script}: the same last frame and the same dump`, async () => {
-      const native = runNative(script, { frames: 0 });
-      const web = await runWeb(browser, site.url, script, { frames: 0 });
+  for (const [script, options] of SCRIPTS) {
+    test(`${script} ${JSON.stringify(options)}: the same last frame and the same dump`, async () => {
+      const native = runNative(script, options);
+      const web = await runWeb(browser, site.url, script, options);
       const a = decodePng(native.png), b = decodePng(web.png);
       assert.deepEqual([b.width, b.height], [a.width, a.height]);
       let differing = 0;
@@ -256,8 +258,18 @@ describe('native and web agree', () => {
       const nativeDump = JSON.parse(native.dump.split(native.dataDir).join('DATA'));
       const webDump = JSON.parse(web.dump.split(web.dataDir).join('DATA'));
       assert.deepEqual(webDump, nativeDump);
+      if (options.frames) assert.equal(webDump.frame, options.frames);
     });
   }
+
+  test('a replay that cannot run says so in the title', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(`${site.url}?report=1&clock=${encodeURIComponent('24.12.2026 8:00')}&script=scripts/menu.txt`);
+      await page.waitForFunction(() => document.title.startsWith('silkward:'), { timeout: 60000 });
+      assert.equal(await page.title(), 'silkward:failed');
+      assert.equal(await page.$('#silkward-dump'), null);
+    });
+  });
 });
 
 // From a fresh start to the dress-up hub and to the finish screen, taking the daily gift on the way.
