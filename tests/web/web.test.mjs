@@ -11,7 +11,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { serve } from '../../tools/web/serve.mjs';
 import {
-  decodePng, launch, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
+  decodePng, launch, PHONE, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
   waitReady, waitRoom, withPhone,
 } from './lib.mjs';
 
@@ -77,6 +77,21 @@ describe('the game in a phone browser', () => {
         return seen.size;
       });
       assert.ok(colours > 20, `the title has colours (${colours})`);
+      // Turned sideways or on a tablet, the picture keeps 3:5, whole and centred.
+      for (const viewport of [{ width: 844, height: 390 }, { width: 820, height: 1180 }]) {
+        await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        await waitFrames(page, 2);
+        const r = await page.evaluate(() => {
+          const b = document.getElementById('screen').getBoundingClientRect();
+          return { w: b.width, h: b.height, cx: b.left + b.width / 2, cy: b.top + b.height / 2 };
+        });
+        assert.ok(Math.abs(r.h - (r.w * 5) / 3) < 0.5 && r.w <= viewport.width && r.h <= viewport.height + 0.5,
+          `3:5 inside ${viewport.width} x ${viewport.height}: ${r.w} x ${r.h}`);
+        assert.ok(Math.abs(r.cx - viewport.width / 2) < 1 && Math.abs(r.cy - viewport.height / 2) < 1, 'centred');
+        assert.ok(r.w === viewport.width || Math.abs(r.h - viewport.height) < 0.5, 'as large as it fits');
+      }
+      await page.setViewport(PHONE);
+      await waitFrames(page, 2);
       // The labelled test banner comes in at the top right of the display, as the game places it.
       await waitFrames(page, 140);
       const banner = await page.$eval('#banner', (b) => ({ hidden: b.hidden, text: b.textContent,
