@@ -474,6 +474,33 @@ describe("the phone's services in the browser", () => {
     });
   });
 
+  test('the test interstitial covers the game when the game shows it, and closes with its button', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(site.url);
+      await waitReady(page);
+      await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30');
+      await waitRoom(page, 'room_menu');
+      // The game lets an interstitial show once 2000 frames have passed since it loaded one.
+      await page.waitForFunction(() => window.silkward.frame() > 2140, { timeout: 60000, polling: 200 });
+      assert.equal(await page.$eval('#interstitial', (e) => e.hidden), true);
+      await tapRoom(page, 210, 150);  // Play: the mini-game menu
+      await waitRoom(page, 'room_game_menu');
+      await page.waitForFunction(() => !document.getElementById('interstitial').hidden, { timeout: 5000 });
+      const box = await page.$eval('#interstitial', (e) => ({ text: e.textContent, r: e.getBoundingClientRect().toJSON(),
+        vw: innerWidth, vh: innerHeight }));
+      assert.match(box.text, /Test Ad/);
+      assert.match(box.text, /Test interstitial/);
+      assert.deepEqual([box.r.width, box.r.height], [box.vw, box.vh], 'it covers the whole page');
+      const close = await page.$('#interstitial-close');
+      await close.tap();
+      await page.waitForFunction(() => document.getElementById('interstitial').hidden, { timeout: 5000 });
+      await waitFrames(page, 2);
+      const dump = await page.evaluate(() => window.silkward.dump());
+      assert.ok(dump.platform.includes('ads.show_interstitial'));
+      assert.ok(dump.platform.includes('log ads: test interstitial closed'));
+    });
+  });
+
   test('a second finger is ignored while the first one is down', async () => {
     await withPhone(browser, async ({ page }) => {
       await page.goto(site.url);
