@@ -296,17 +296,28 @@ function instanceTypes(dump) {
   return dump.instances.map((i) => i.type);
 }
 
+// Downloads of a browser context land in a folder of their own; `done` waits for the
+// first to finish.
+async function catchDownloads(context) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed') resolve();
+  }));
+  const close = async () => {
+    await cdp.detach();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { folder, done, close };
+}
+
 describe("the phone's services in the browser", () => {
   test('a saved design is a PNG download named as on the phone, and only then is it called saved', async () => {
     const { context, page } = await phonePage(browser);
-    const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
-    const cdp = await browser.target().createCDPSession();
+    const { folder, done, close } = await catchDownloads(context);
     try {
-      await cdp.send('Browser.setDownloadBehavior',
-        { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
-      const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-        if (e.state === 'completed') resolve();
-      }));
       await page.goto(site.url);
       await waitReady(page);
       await playScript(page, TO_FINISH);
@@ -325,9 +336,8 @@ describe("the phone's services in the browser", () => {
       assert.ok(instanceTypes(dump).includes('obj_pause_save'), 'the saved dialog shows');
       assert.ok(!instanceTypes(dump).includes('obj_pause_save_fail'));
     } finally {
-      await cdp.detach();
       await context.close();
-      rmSync(folder, { recursive: true, force: true });
+      await close();
     }
   });
 
@@ -372,15 +382,9 @@ describe("the phone's services in the browser", () => {
 
   test('without a share sheet for files, the text goes on the clipboard and the picture is downloaded', async () => {
     const { context, page } = await phonePage(browser);
-    const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
-    const cdp = await browser.target().createCDPSession();
+    const { folder, done, close } = await catchDownloads(context);
     try {
       await context.overridePermissions(site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      await cdp.send('Browser.setDownloadBehavior',
-        { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
-      const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-        if (e.state === 'completed') resolve();
-      }));
       await page.evaluateOnNewDocument(() => {
         delete Navigator.prototype.canShare;
         delete Navigator.prototype.share;
@@ -394,9 +398,8 @@ describe("the phone's services in the browser", () => {
       const text = await page.evaluate(() => navigator.clipboard.readText());
       assert.match(text, /^Let's play and be a hijab and abaya designer! https:\/\//);
     } finally {
-      await cdp.detach();
       await context.close();
-      rmSync(folder, { recursive: true, force: true });
+      await close();
     }
   });
 
