@@ -434,8 +434,9 @@
   document.addEventListener('pointerdown', unlockAudio, { capture: true });
   document.addEventListener('keydown', unlockAudio, { capture: true });
 
-  // The back key: a question open is answered no, an open interstitial closed, and
-  // otherwise the game hears it (in the first room it asks whether to quit).
+  // The back key (Escape or Backspace on a keyboard, as on the desktop): a question
+  // open is answered no, an open interstitial closed, and otherwise the game hears it
+  // (in the first room it asks whether to quit).
   function backKey() {
     if (!game || page.ended) return;
     if (question.open.length) answerQuestion(false);
@@ -444,7 +445,7 @@
   }
 
   document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && !question.dialog.open) {
+    if ((e.key === 'Escape' || e.key === 'Backspace') && !question.dialog.open) {
       e.preventDefault();
       backKey();
     }

@@ -102,6 +102,26 @@ describe('the game in a phone browser', () => {
     });
   });
 
+  test('the site works from any folder of a host, its service worker kept to that folder', async () => {
+    const empty = mkdtempSync(path.join(os.tmpdir(), 'silkward-host-'));
+    const server = await serve(empty, 0, '127.0.0.1', { '/games/silkward/': SITE });
+    const url = `http://127.0.0.1:${server.address().port}/games/silkward/`;
+    try {
+      await withPhone(browser, async ({ page }) => {
+        await page.goto(url);
+        await waitReady(page);
+        await waitRoom(page, 'room_start');
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+        const scope = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
+        assert.equal(scope, url);
+      });
+    } finally {
+      server.closeAllConnections();
+      await new Promise((r) => server.close(r));
+      rmSync(empty, { recursive: true, force: true });
+    }
+  });
+
   test('taps walk from the title to a purchase and back, and a reload keeps it, with or without the server', async () => {
     const { context, page } = await phonePage(browser);
     try {
