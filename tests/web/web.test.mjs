@@ -586,6 +586,39 @@ describe("the phone's services in the browser", () => {
     });
   });
 
+  test("the game's network is the browser's: offline, the prompts wait; online, they go on", async () => {
+    await withPhone(browser, async ({ page }) => {
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.goto(site.url);
+      await waitReady(page);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      // The prompt counter where the main menu asks whether the phone is online.
+      const popups = '[section]\nkey=2\nquestion=0\n';
+      await page.evaluate(async (t) => {
+        window.silkward.FS.writeFile('/data/popup.ini', t);
+        await window.silkward.flush();
+      }, popups);
+      await page.setOfflineMode(true);
+      await page.waitForFunction(() => navigator.onLine === false);
+      assert.ok(lines.includes('network: offline'), 'the offline event was heard');
+      const toMenu = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 10';  // the menu counts the prompts
+      await page.reload();  // from the service worker
+      await waitReady(page);
+      await playScript(page, toMenu);
+      let dump = await page.evaluate(() => window.silkward.dump());
+      assert.ok(dump.platform.includes('network.connected no'));
+      assert.match(await readSave(page, 'popup.ini'), /key=2/, 'offline, the counter waits');
+      await page.setOfflineMode(false);
+      await page.reload();
+      await waitReady(page);
+      await playScript(page, toMenu);
+      dump = await page.evaluate(() => window.silkward.dump());
+      assert.ok(dump.platform.includes('network.connected yes'));
+      assert.match(await readSave(page, 'popup.ini'), /key=0/, 'online, the counter starts again');
+    });
+  });
+
   test('analytics stay on the device in a bounded log', async () => {
     await withPhone(browser, async ({ page }) => {
       await page.goto(site.url);
