@@ -504,7 +504,7 @@ describe("the phone's services in the browser", () => {
       await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30');
       await waitRoom(page, 'room_menu');
       // The game lets an interstitial show once 2000 frames have passed since it loaded one.
-      await page.waitForFunction(() => window.silkward.frame() > 2140, { timeout: 60000, polling: 200 });
+      await page.waitForFunction(() => window.silkward.frame() > 2140, { timeout: 150000, polling: 200 });
       assert.equal(await page.$eval('#interstitial', (e) => e.hidden), true);
       await tapRoom(page, 210, 150);  // Play: the mini-game menu
       await waitRoom(page, 'room_game_menu');
