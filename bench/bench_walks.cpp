@@ -43,8 +43,8 @@ namespace {
 // kReferenceCopyMs, which makes 2 ms the 75 copies the frame budget was set as.
 // --judge ms judges the milliseconds instead.
 constexpr double kReferenceCopyMs = 2.0 / 75;
-constexpr double kWalkFrameGoal = 2.0;    // every frame of every walk
-constexpr double kAnyFrameGoal = 8.0;     // no single frame, the save frame included
+constexpr double kWalkFrameGoal = 2.0;    // every frame of every walk but those that write a picture
+constexpr double kAnyFrameGoal = 8.0;     // no single frame, the save and share frames included
 constexpr double kIdleGoal = 0.5;         // a still room or dialog
 constexpr double kRssGoal = 40.0;         // headless peak RSS over any walk
 constexpr double kStartGoal = 40.0;       // start to first frame
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     std::printf("memcpy of one 480 x 800 frame: %.4f ms (every ratio below is to this)\n", rep.copy_ms);
     std::printf("times are judged by %s\n\n", by_ratio ? "their ratio to it" : "their milliseconds");
 
-    std::printf("Frames of each walk (fastest of %d runs per frame)      goal: every frame %s\n", runs,
+    std::printf("Frames of each walk (fastest of %d runs per frame)      goal: every frame %s (but those that write a picture)\n", runs,
                 rep.goal(kWalkFrameGoal).c_str());
     std::printf("%-20s %6s %17s %17s  %s\n", "walk", "frames", "mean ms", "worst ms", "worst frame");
     struct Idle {
@@ -335,13 +335,21 @@ int main(int argc, char** argv) {
             ++rep.figures;
             continue;
         }
+        // A frame that writes a picture is held to the single-frame cap alone: encoding
+        // the PNG is work no other frame does.
         double sum = 0;
-        size_t worst = 0;
+        size_t worst = frames.size();
         int over = 0;
         for (size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             sum += f.ms;
-            if (f.ms > frames[worst].ms) worst = i;
+            if (!f.wrote.empty()) {
+                if (!rep.meets(f.ms, kAnyFrameGoal)) over_cap.push_back({f.ms, w.name + " picture frame " + std::to_string(i + 1)});
+                writers.push_back({f.ms, f.wrote + " frame: " + w.name + " frame " + std::to_string(i + 1) + " in " +
+                                             f.room + ", after " + f.after_shot});
+                continue;
+            }
+            if (worst == frames.size() || f.ms > frames[worst].ms) worst = i;
             if (!rep.meets(f.ms, kWalkFrameGoal)) {
                 ++over;
                 if (list_over) std::printf("    over: %s frame %zu in %s, %.3f ms\n", w.name.c_str(), i + 1, f.room.c_str(), f.ms);
@@ -350,7 +358,6 @@ int main(int argc, char** argv) {
             std::snprintf(where, sizeof where, "%s frame %zu in %s, after %s", w.name.c_str(), i + 1, f.room.c_str(),
                           f.after_shot.c_str());
             if (!rep.meets(f.ms, kAnyFrameGoal)) over_cap.push_back({f.ms, where});
-            if (!f.wrote.empty()) writers.push_back({f.ms, f.wrote + " frame: " + where});
             if (!f.idle.empty()) {
                 Idle& s = idles[f.idle];
                 if (s.n == 0) idle_order.push_back(f.idle);
@@ -361,7 +368,7 @@ int main(int argc, char** argv) {
             }
         }
         const double mean = sum / double(frames.size());
-        const Frame& wf = frames[worst];
+        const Frame& wf = frames[worst == frames.size() ? 0 : worst];
         std::printf("%-20s %6zu %8.3f %s %8.3f %s  frame %zu in %s, after %s; %d frames miss  %s\n",
                     w.name.c_str(), frames.size(), mean, rep.ratio(mean).c_str(), wf.ms, rep.ratio(wf.ms).c_str(),
                     worst + 1, wf.room.c_str(), wf.after_shot.c_str(), over,

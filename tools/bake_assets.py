@@ -123,7 +123,8 @@ def main():
     listing = os.path.join(args.out, "pack.list")
     text = "\n".join(lines) + "\n"
     old = open(listing).read() if os.path.exists(listing) else None
-    if jobs or old != text or not os.path.exists(args.pack):
+    stale = not os.path.exists(args.pack) or os.path.getmtime(args.packer) > os.path.getmtime(args.pack)
+    if jobs or old != text or stale:
         with open(listing, "w") as f:
             f.write(text)
         subprocess.run([args.packer, listing, args.pack], check=True)

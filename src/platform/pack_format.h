@@ -14,8 +14,9 @@
 //            glyph count x glyph count i16 pen steps (from the glyph of the row to
 //            the glyph of the column when it follows it)
 //
-// A frame's data is a zlib stream of its width * height u32 premultiplied ARGB
-// pixels followed by height pairs of u16 (first, one-past-last non-transparent x).
+// A frame's data is one LZ4 block holding its width * height u32 premultiplied ARGB
+// pixels followed by height pairs of u16 (first, one-past-last non-transparent x):
+// LZ4 because a frame must be decoded within the frame that first draws it.
 // A glyph's data is its image as width * height alpha bytes, uncompressed. A line of
 // text is the glyph images laid at their pen positions with their alphas or-ed.
 // Offsets count from the start of the file; every number is little-endian; every
@@ -25,5 +26,5 @@
 
 namespace sw::pack {
 constexpr char kMagic[4] = {'S', 'W', 'P', 'K'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 }  // namespace sw::pack

@@ -14,7 +14,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <zlib.h>
+#include <lz4hc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -167,10 +167,12 @@ std::vector<std::uint8_t> compress(const Frame& f) {
     std::vector<std::uint8_t> raw(f.px.size() * 4 + f.spans.size() * 2);
     if (!f.px.empty()) std::memcpy(raw.data(), f.px.data(), f.px.size() * 4);
     if (!f.spans.empty()) std::memcpy(raw.data() + f.px.size() * 4, f.spans.data(), f.spans.size() * 2);
-    uLongf size = compressBound(uLong(raw.size()));
-    std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) return {};
-    out.resize(size);
+    if (raw.empty()) return {0};  // a block of one empty sequence
+    std::vector<std::uint8_t> out(size_t(LZ4_compressBound(int(raw.size()))));
+    const int size = LZ4_compress_HC(reinterpret_cast<const char*>(raw.data()), reinterpret_cast<char*>(out.data()),
+                                     int(raw.size()), int(out.size()), LZ4HC_CLEVEL_MAX);
+    if (size <= 0 && !raw.empty()) return {};
+    out.resize(size_t(size));
     return out;
 }
 

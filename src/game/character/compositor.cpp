@@ -23,9 +23,9 @@ struct Layer {
     bool portrait;
 };
 
-void draw_layers(Game& game, double x, double y, double scale, bool portrait) {
+// Calls each(sprite, frame, tint, alpha) for the layers of a view, bottom to top.
+template <class Each> void for_each_layer(Game& game, bool portrait, Each each) {
     Engine& e = game.engine();
-    Draw& d = e.draw();
     const Outfit& o = game.state().outfit;
     const double skin = o.chr_skin / 100.0;
     const Layer layers[] = {
@@ -48,8 +48,15 @@ void draw_layers(Game& game, double x, double y, double scale, bool portrait) {
         if (portrait && !l.portrait) continue;
         const int frame = frame_of(l.frame);
         if (frame < 0 || !*l.sprite) continue;
-        d.sprite_ext(e.sprite(l.sprite), frame, x, y, scale, scale, 0, colour_from_number(l.tint), l.alpha);
+        each(e.sprite(l.sprite), frame, colour_from_number(l.tint), l.alpha);
     }
+}
+
+void draw_layers(Game& game, double x, double y, double scale, bool portrait) {
+    Draw& d = game.engine().draw();
+    for_each_layer(game, portrait, [&](SpriteId sprite, int frame, Colour tint, double alpha) {
+        d.sprite_ext(sprite, frame, x, y, scale, scale, 0, tint, alpha);
+    });
 }
 
 }  // namespace
@@ -63,6 +70,14 @@ void mini_draw(Game& game) {
     if (*backdrop) d.stretched(e.sprite(backdrop), 0, 240, 400, 240, 400, kWhite, 1);
     draw_layers(game, 240, 400, 0.5, false);
     d.stretched(e.sprite(kPreviewFrame), 0, 240, 400, 240, 400, kWhite, 1);
+}
+
+void mini_prefetch(Game& game) {
+    Engine& e = game.engine();
+    const char* backdrop = backdrop_sprite(game.state().outfit.backdrop);
+    if (*backdrop) e.prefetch(e.sprite(backdrop));
+    e.prefetch(e.sprite(kPreviewFrame));
+    for_each_layer(game, false, [&](SpriteId sprite, int frame, Colour, double) { e.prefetch(sprite, frame); });
 }
 
 void portrait_draw(Game& game) { draw_layers(game, 140, 540, 1, true); }

@@ -10,6 +10,8 @@ class Game;
 void main_draw(Game& game);
 // Half size in the lower-right quarter, over the backdrop and under the preview frame.
 void mini_draw(Game& game);
+// Gets the half-size preview's art ready ahead of the screen that first shows it.
+void mini_prefetch(Game& game);
 // Head, abaya, hijab and glasses only, at (140, 540), for the mini-game rooms.
 void portrait_draw(Game& game);
 // The whole figure at any place and size (review sheets).

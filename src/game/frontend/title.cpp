@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../character/compositor.h"
 #include "../game.h"
 #include "paths.h"
 #include "silkward/settings.h"
@@ -118,6 +119,14 @@ void obj_particle_small::on_create() {
 }
 
 void obj_skipads::on_pressed() { engine().goto_room("room_menu"); }
+
+// The main menu follows the promotion; its backdrop, preview and figure are read
+// from the art pack while the promotion stands still.
+void obj_adsbig::on_create() {
+    set_sprite("spr_adsbig");
+    engine().prefetch(engine().sprite("bg_menu"));
+    mini_prefetch(game_of(*this));
+}
 
 void obj_adsbig::on_pressed() { game_of(*this).platform().links->open(settings::kStoreFreeEdition); }
 

@@ -75,7 +75,7 @@ public:
 class obj_adsbig : public Instance {
     SW_OBJECT(obj_adsbig, Instance)
 public:
-    void on_create() override { set_sprite("spr_adsbig"); }
+    void on_create() override;
     void on_pressed() override;
 };
 

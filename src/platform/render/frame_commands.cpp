@@ -146,8 +146,28 @@ void SoftRenderer::end_frame() {
         still_ = screen_pixels();
         still_commands_ = frame_commands_;
     }
+    // A frame copied whole from the still leaves time (about a millisecond's worth of
+    // decoding) for frames the game expects to draw soon, as far as they fit beside
+    // what is decoded already.
+    if (restored_ && n == still_commands_.size()) {
+        size_t spent = 0;
+        while (!prefetch_.empty() && spent < (1u << 20)) {
+            const auto [sprite, frame] = prefetch_.front();
+            prefetch_.pop_front();
+            FrameSlot& slot = frames_[size_t(sprite)][size_t(frame)];
+            if (slot.view.px || !slot.pack || slot.view.w == 0 || slot.view.h == 0) continue;
+            if (decoded_bytes_ + slot.raw > kDecodedBudget) continue;
+            decode(slot);
+            spent += slot.raw;
+        }
+    }
     previous_commands_.swap(frame_commands_);
     in_frame_ = false;
+}
+
+void SoftRenderer::prefetch(SpriteId sprite, int frame) {
+    if (sprite >= 0 && size_t(sprite) < frames_.size() && frame >= 0 && size_t(frame) < frames_[size_t(sprite)].size())
+        prefetch_.emplace_back(sprite, frame);
 }
 
 }  // namespace sw

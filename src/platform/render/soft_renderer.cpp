@@ -1,7 +1,6 @@
 #include "soft_renderer.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,7 @@
 #include <cstring>
 
 #include "../pack_format.h"
-#include "inflate.h"
+#include "lz4_block.h"
 #include "png.h"
 
 namespace sw {
@@ -91,44 +90,29 @@ struct Reader {
 
 }  // namespace
 
-// A pack file mapped into memory (or read whole where mapping is not to be had):
-// only the pages of the frames actually drawn are ever brought in.
+// An open pack file. Frames are read from it when they are decoded, so the
+// compressed art stays in the system's file cache rather than in the game's memory.
 struct SoftRenderer::PackFile {
-    const std::uint8_t* data = nullptr;
+    int fd = -1;
     size_t size = 0;
-    bool mapped = false;
-    std::vector<std::uint8_t> copy;
     ~PackFile() {
-        if (mapped) munmap(const_cast<std::uint8_t*>(data), size);
+        if (fd >= 0) ::close(fd);
     }
     bool open(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
-        if (fstat(fd, &st) != 0 || st.st_size < 16) {
-            ::close(fd);
-            return false;
-        }
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size < 16) return false;
         size = size_t(st.st_size);
-        void* m = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (m != MAP_FAILED) {
-            data = static_cast<const std::uint8_t*>(m);
-            mapped = true;
-        } else {
-            copy.resize(size);
-            size_t got = 0;
-            while (got < size) {
-                const ssize_t n = ::read(fd, copy.data() + got, size - got);
-                if (n <= 0) break;
-                got += size_t(n);
-            }
-            if (got != size) {
-                ::close(fd);
-                return false;
-            }
-            data = copy.data();
+        return true;
+    }
+    bool read(size_t offset, size_t n, std::uint8_t* out) const {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd, out, n, off_t(offset));
+            if (got <= 0) return false;
+            out += got;
+            offset += size_t(got);
+            n -= size_t(got);
         }
-        ::close(fd);
         return true;
     }
 };
@@ -143,9 +127,19 @@ SoftRenderer::~SoftRenderer() = default;
 bool SoftRenderer::load_pack(const std::string& path, Assets& assets) {
     auto file = std::make_unique<PackFile>();
     if (!file->open(path)) return false;
-    Reader r{file->data, file->size};
+    // The index comes first; read as much as it may take, more if it takes more.
+    for (size_t head = std::min<size_t>(file->size, 256 << 10);; head = std::min(file->size, head * 4)) {
+        std::vector<std::uint8_t> index(head);
+        if (!file->read(0, head, index.data())) return false;
+        if (read_index(file, index, assets)) return true;
+        if (head == file->size) return false;
+    }
+}
+
+bool SoftRenderer::read_index(std::unique_ptr<PackFile>& file, const std::vector<std::uint8_t>& index, Assets& assets) {
+    Reader r{index.data(), index.size()};
     char magic[4];
-    std::memcpy(magic, file->data, 4);
+    std::memcpy(magic, index.data(), 4);
     r.at = 4;
     std::uint32_t version = 0, sprites = 0, fonts = 0;
     r.get(version);
@@ -197,12 +191,18 @@ bool SoftRenderer::load_pack(const std::string& path, Assets& assets) {
             if (!r.get(w) || !r.get(offset) || w < 0 || w > 4096 || !inside(offset, size_t(w) * size_t(font.height)))
                 return false;
             font.widths.push_back(w);
-            font.alpha.push_back(file->data + offset);
+            font.glyph_at.push_back(offset);
         }
-        const size_t steps = size_t(font.count) * font.count * 2;
-        if (r.at + steps > r.size) return false;
-        font.steps = reinterpret_cast<const std::int16_t*>(file->data + r.at);
-        r.at += (steps + 3) & ~size_t(3);
+        const size_t steps = size_t(font.count) * font.count;
+        if (r.at + steps * 2 > r.size) return false;
+        font.steps.resize(steps);
+        std::memcpy(font.steps.data(), index.data() + r.at, steps * 2);
+        r.at += (steps * 2 + 3) & ~size_t(3);
+        for (std::uint32_t g = 0; g < font.count; ++g) {
+            const size_t n = size_t(font.widths[g]) * size_t(font.height);
+            font.alpha.emplace_back(n);
+            if (!file->read(font.glyph_at[g], n, font.alpha.back().data())) return false;
+        }
         baked.push_back(std::move(font));
     }
     packs_.push_back(std::move(file));
@@ -290,8 +290,9 @@ bool SoftRenderer::decode(FrameSlot& slot) {
     const size_t pixels = size_t(slot.view.w) * size_t(slot.view.h);
     std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[(slot.raw + 3) / 4]);
     const auto* spans = reinterpret_cast<const std::uint16_t*>(data.get() + pixels);
-    bool good = inflate_exact(slot.pack->data + slot.offset, slot.stored, reinterpret_cast<std::uint8_t*>(data.get()),
-                              slot.raw);
+    compressed_.resize(slot.stored);
+    bool good = slot.pack->read(slot.offset, slot.stored, compressed_.data()) &&
+                lz4_decode_exact(compressed_.data(), slot.stored, reinterpret_cast<std::uint8_t*>(data.get()), slot.raw);
     // The spans steer the blending loops: they must stay inside the frame.
     for (size_t i = 0; good && i < size_t(slot.view.h) * 2; i += 2)
         good = spans[i] <= spans[i + 1] && spans[i + 1] <= slot.view.w;
@@ -423,26 +424,30 @@ void SoftRenderer::scaled(const FrameView& f, double x, double y, double ox, dou
             columns_.push_back(col);
         }
     }
-    // The horizontal half of the bilinear sum, c(a) (256 - w) + c(b) w per channel,
-    // for the two source rows the current screen row falls between; screen rows
-    // share source rows, so each is worked out once.
-    const size_t n = size_t(x1 - x0);
-    row_sums_.resize(4 * n);
-    std::uint64_t* sums[2] = {row_sums_.data(), row_sums_.data() + 2 * n};
+    // The horizontal half of the bilinear sum, c(a) (256 - w) + c(b) w, per channel
+    // in byte order, for the two source rows the current screen row falls between
+    // (zero in columns outside the frame). Screen rows share source rows, so each is
+    // worked out once; the vertical half is then one plain loop over the row.
+    const size_t n = size_t(last > first ? last - first : 0);
+    row_sums_.resize(8 * n);
+    row_pixels_.resize(n);
+    std::uint16_t* sums[2] = {row_sums_.data(), row_sums_.data() + 4 * n};
     int have[2] = {-1, -1};
-    auto fill = [&](std::uint64_t* out, int r) {
+    auto fill = [&](std::uint16_t* out, int r) {
         const std::uint32_t* src = f.px + size_t(r) * size_t(f.w);
-        for (int px = first; px < last; ++px) {
-            const Column& col = columns_[size_t(px - x0)];
-            if (col.w >> 31) continue;
+        for (size_t i = 0; i < n; ++i) {
+            const Column& col = columns_[size_t(first - x0) + i];
+            std::uint16_t* o = out + 4 * i;
+            if (col.w >> 31) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
             const std::uint32_t pa = src[col.a], pb = src[col.b], wa = 256 - col.w, wb = col.w;
-            auto even = [](std::uint32_t p) { return std::uint64_t(p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); };
-            auto odd = [](std::uint32_t p) { return std::uint64_t((p >> 8) & 0xFFu) | (std::uint64_t(p >> 24) << 32); };
-            out[2 * size_t(px - x0)] = even(pa) * wa + even(pb) * wb;
-            out[2 * size_t(px - x0) + 1] = odd(pa) * wa + odd(pb) * wb;
+            for (int c = 0; c < 4; ++c)
+                o[c] = std::uint16_t(((pa >> (8 * c)) & 255) * wa + ((pb >> (8 * c)) & 255) * wb);
         }
     };
-    auto row = [&](int r) -> const std::uint64_t* {
+    auto row = [&](int r) -> const std::uint16_t* {
         for (int k = 0; k < 2; ++k)
             if (have[k] == r) return sums[k];
         const int k = have[0] == r - 1 ? 1 : 0;  // keep the row above when moving down
@@ -451,25 +456,23 @@ void SoftRenderer::scaled(const FrameView& f, double x, double y, double ox, dou
         return sums[k];
     };
     const bool uniform = m.r == m.a && m.g == m.a && m.b == m.a;
-    for (int py = y0; py < y1; ++py) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(row_pixels_.data());
+    for (int py = y0; py < y1 && n > 0; ++py) {
         const double v = (py + 0.5 - y) / ys + oy - f.oy - 0.5;
         if (v < -0.5 || v >= f.h - 0.5) continue;
         const double fv = std::floor(v);
         const int r0 = int(fv);
-        const std::uint64_t wy = std::uint64_t((v - fv) * 256), iy = 256 - wy;
-        const std::uint64_t* top = row(std::clamp(r0, 0, f.h - 1));
-        const std::uint64_t* bot = row(std::clamp(r0 + 1, 0, f.h - 1));
-        std::uint32_t* dst = t.row(py);
-        for (int px = first; px < last; ++px) {
-            const size_t i = 2 * size_t(px - x0);
-            if (columns_[size_t(px - x0)].w >> 31 || (top[i] | top[i + 1] | bot[i] | bot[i + 1]) == 0) continue;
-            const std::uint64_t e = top[i] * iy + bot[i] * wy + 0x0000800000008000ull;
-            const std::uint64_t o = top[i + 1] * iy + bot[i + 1] * wy + 0x0000800000008000ull;
-            std::uint32_t p = std::uint32_t((e >> 16) & 0xFF) | (std::uint32_t((e >> 48) & 0xFF) << 16) |
-                              (std::uint32_t((o >> 16) & 0xFF) << 8) | (std::uint32_t((o >> 48) & 0xFF) << 24);
+        const std::uint32_t wy = std::uint32_t((v - fv) * 256), iy = 256 - wy;
+        const std::uint16_t* top = row(std::clamp(r0, 0, f.h - 1));
+        const std::uint16_t* bot = row(std::clamp(r0 + 1, 0, f.h - 1));
+        for (size_t k = 0; k < 4 * n; ++k)
+            bytes[k] = std::uint8_t((std::uint32_t(top[k]) * iy + std::uint32_t(bot[k]) * wy + 32768) >> 16);
+        std::uint32_t* dst = t.row(py) + first;
+        for (size_t i = 0; i < n; ++i) {
+            std::uint32_t p = row_pixels_[i];
             if (!p) continue;
             if (!plain) p = uniform ? scale_all(p, m.a) : modulate(p, m);
-            dst[px] = blend_ == Blend::Add ? add(p, dst[px]) : over(p, dst[px]);
+            dst[i] = blend_ == Blend::Add ? add(p, dst[i]) : over(p, dst[i]);
         }
     }
 }
@@ -485,7 +488,7 @@ const FrameView& SoftRenderer::remember_variant(SpriteId s, int frame, Colour ti
                                                 std::unique_ptr<OwnedFrame> of) {
     // A few MB: the figure in its current tints, whole and halved, with room to spare;
     // a drag through the colour square makes a new tint every frame and must not pile up.
-    constexpr size_t kBudget = 6u << 20;
+    constexpr size_t kBudget = 5u << 20;
     while (tint_bytes_ > kBudget && !tint_lru_.empty()) {
         auto old = tint_cache_.find(tint_lru_.back());
         tint_bytes_ -= old->second.first->pixels.px.size() * 4;
@@ -669,7 +672,7 @@ const Pixmap* SoftRenderer::text_image(FontId font, const std::string& line) {
     Pixmap pm(text_width(font, line), f.height);
     f.lay_out(line, [&](int g, int pen) {
         const int gw = f.widths[size_t(g)];
-        const std::uint8_t* a = f.alpha[size_t(g)];
+        const std::uint8_t* a = f.alpha[size_t(g)].data();
         for (int y = 0; y < f.height; ++y) {
             std::uint32_t* row = pm.row(y);
             for (int x = std::max(0, -pen); x < gw && pen + x < pm.w; ++x) {

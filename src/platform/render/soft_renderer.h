@@ -4,6 +4,7 @@
 // come from the baked asset pack, whose frames are decoded when first drawn and kept
 // in a bounded cache; PNGs are written by our own encoder. Nothing here needs SDL.
 #pragma once
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ public:
 
     void begin_frame() override;
     void end_frame() override;
+    void prefetch(SpriteId sprite, int frame) override;
     void set_blend(Blend blend) override { blend_state_ = blend; }
     void draw_sprite(const SpriteDraw& d) override;
     void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
@@ -118,8 +120,9 @@ private:
         int px = 0, line_skip = 0, height = 0;
         std::uint32_t first = 0, count = 0;
         std::vector<int> widths;
-        std::vector<const std::uint8_t*> alpha;
-        const std::int16_t* steps = nullptr;
+        std::vector<std::uint32_t> glyph_at;           // where each glyph's image is in the pack
+        std::vector<std::vector<std::uint8_t>> alpha;  // each glyph's image
+        std::vector<std::int16_t> steps;
         int glyph(unsigned char c) const;
         // Calls each(glyph, pen x) for the glyphs of a line in order; returns the line's width.
         template <class Each> int lay_out(const std::string& line, Each each) const {
@@ -141,6 +144,7 @@ private:
     // The frame's pixels, decoded now if need be; null for no such frame.
     const FrameView* frame_view(SpriteId s, int frame);
     bool decode(FrameSlot& slot);
+    bool read_index(std::unique_ptr<PackFile>& file, const std::vector<std::uint8_t>& index, Assets& assets);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
     Pixmap& screen_pixels() { return surfaces_[0]; }
     void blit(const FrameView& f, int dx, int dy, const Modulate& m);
@@ -165,7 +169,8 @@ private:
         std::uint32_t a, b, w;
     };
     std::vector<ScaledColumn> columns_;  // scratch for scaled draws
-    std::vector<std::uint64_t> row_sums_;
+    std::vector<std::uint16_t> row_sums_;
+    std::vector<std::uint32_t> row_pixels_;
     std::vector<Pixmap> surfaces_;  // 0 is the screen
     std::vector<bool> surface_used_;
     SurfaceId target_ = 0;
@@ -176,6 +181,8 @@ private:
     std::vector<std::unique_ptr<PackFile>> packs_;  // mapped pack files the slots read from
     std::list<FrameSlot*> decoded_lru_;             // decoded pack frames, latest drawn first
     size_t decoded_bytes_ = 0;
+    std::deque<std::pair<SpriteId, int>> prefetch_;  // frames to decode on still frames
+    std::vector<std::uint8_t> compressed_;  // the frame being decoded, as read from the pack
 
     std::vector<BakedFont> baked_fonts_;  // every font of every loaded pack
     std::vector<int> fonts_;              // loaded font id -> index into baked_fonts_
