@@ -71,11 +71,8 @@ target_link_options(silkward_web PRIVATE
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
   -lidbfs.js --js-library ${WEB_LIBRARY})
 
-set_source_files_properties(src/platform/render/soft_renderer.cpp PROPERTIES COMPILE_OPTIONS "-O3")
-# stb_image's zlib decoder inflates the pack's frames; its folder holds nothing but stb headers.
-find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-target_include_directories(platform SYSTEM PRIVATE ${STB_INCLUDE_DIR})
-set_source_files_properties(src/platform/render/inflate.cpp PROPERTIES COMPILE_OPTIONS "-O3;-w")
+set_source_files_properties(src/platform/render/soft_renderer.cpp src/platform/render/png.cpp
+  src/platform/render/lz4_block.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 # The site: the page, its scripts, the service worker and manifest, the icons, the
 # art pack and the sounds in Opus, and a version that changes with any of them.
