@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-mkdir -p docs/screens docs/character
+mkdir -p docs/screens docs/character "$data/pictures"
 build/silkward --headless --data "$data/walk" --pictures "$data/pictures" --script scripts/frontend_walk.txt
 build/silkward --headless --data "$data/dressup" --pictures "$data/pictures" --clock "2026-12-23 10:00:00" --script scripts/dressup_walk.txt
 build/silkward --data "$data/default" --views docs/character/default --contact-sheet docs/character/contact_sheet.png
