@@ -57,35 +57,39 @@ TEST(BakedText, LinesMatchTheRasterisersOwnPixelForPixel) {
 
 TEST(PngWriter, WrittenImagesReadBackExactly) {
     TempDir dir;
-    // Opaque gradients, flat runs (long matches) and translucent pixels.
-    Pixmap pm(301, 97);
-    for (int y = 0; y < pm.h; ++y)
-        for (int x = 0; x < pm.w; ++x) {
-            const std::uint32_t a = x < 100 ? 255u : x < 200 ? std::uint32_t(y * 2) : 0u;
-            const std::uint32_t straight = (a << 24) | (std::uint32_t((x * 7) & 255) << 16) |
-                                           (std::uint32_t(y & 255) << 8) | std::uint32_t(x / 50 * 40);
-            pm.row(y)[x] = a == 255 ? straight
-                                    : (a << 24) | (((straight >> 16 & 255) * a / 255) << 16) |
-                                          (((straight >> 8 & 255) * a / 255) << 8) | ((straight & 255) * a / 255);
-        }
-    ASSERT_TRUE(write_png(pm, dir.file("t.png")));
-    SDL_Surface* raw = IMG_Load(dir.file("t.png").c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_EQ(img->w, pm.w);
-    ASSERT_EQ(img->h, pm.h);
-    int differ = 0;
-    for (int y = 0; y < pm.h; ++y)
-        for (int x = 0; x < pm.w; ++x) {
-            const std::uint32_t got =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
-            const std::uint32_t want = unpremultiply(pm.row(y)[x]);
-            differ += (got >> 24) == 0 ? (want >> 24) != 0 : got != want;
-        }
-    EXPECT_EQ(differ, 0);
-    SDL_FreeSurface(img);
-    EXPECT_FALSE(write_png(pm, dir.file("no/such/folder/t.png")));
+    // Opaque gradients, flat runs (long matches) and, in the first image, translucent
+    // pixels; the second is opaque throughout and goes out as RGB.
+    for (const bool translucent : {true, false}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        Pixmap pm(301, 97);
+        for (int y = 0; y < pm.h; ++y)
+            for (int x = 0; x < pm.w; ++x) {
+                const std::uint32_t a = !translucent || x < 100 ? 255u : x < 200 ? std::uint32_t(y * 2) : 0u;
+                const std::uint32_t straight = (a << 24) | (std::uint32_t((x * 7) & 255) << 16) |
+                                               (std::uint32_t(y & 255) << 8) | std::uint32_t(x / 50 * 40);
+                pm.row(y)[x] = a == 255 ? straight
+                                        : (a << 24) | (((straight >> 16 & 255) * a / 255) << 16) |
+                                              (((straight >> 8 & 255) * a / 255) << 8) | ((straight & 255) * a / 255);
+            }
+        ASSERT_TRUE(write_png(pm, dir.file("t.png")));
+        SDL_Surface* raw = IMG_Load(dir.file("t.png").c_str());
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_EQ(img->w, pm.w);
+        ASSERT_EQ(img->h, pm.h);
+        int differ = 0;
+        for (int y = 0; y < pm.h; ++y)
+            for (int x = 0; x < pm.w; ++x) {
+                const std::uint32_t got =
+                    reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
+                const std::uint32_t want = unpremultiply(pm.row(y)[x]);
+                differ += (got >> 24) == 0 ? (want >> 24) != 0 : got != want;
+            }
+        EXPECT_EQ(differ, 0);
+        SDL_FreeSurface(img);
+    }
+    EXPECT_FALSE(write_png(Pixmap(4, 4), dir.file("no/such/folder/t.png")));
 }
 
 TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {

@@ -140,9 +140,12 @@ constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 
 // the same four bytes: quick, and good enough for flat art. Appends to `out`.
 void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& out) {
     static const FixedCodes codes;
-    constexpr int kHashBits = 16;
+    constexpr int kHashBits = 15;
     constexpr size_t kWindow = 32768, kMaxMatch = 258;
-    std::vector<std::int32_t> head(size_t(1) << kHashBits, -1);
+    // Kept from one picture to the next: a save must not pay for fresh pages.
+    static thread_local std::vector<std::int32_t> head;
+    static thread_local std::vector<std::uint8_t> bits;
+    head.assign(size_t(1) << kHashBits, -1);
     auto hash = [&](size_t i) {
         std::uint32_t v;
         std::memcpy(&v, in + i, 4);
@@ -165,12 +168,11 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
         return t;
     }();
     // Fixed codes take at most 9 bits a byte; a little more for the block's ends.
-    const size_t start = out.size();
-    out.resize(start + n + n / 8 + 64);
-    BitWriter bw(out.data() + start);
+    if (bits.size() < n + n / 8 + 64) bits.resize(n + n / 8 + 64);
+    BitWriter bw(bits.data());
     bw.put(1, 1);  // the last block
     bw.put(1, 2);  // fixed codes
-    size_t i = 0;
+    size_t i = 0, misses = 0;
     while (i < n) {
         size_t best = 0, dist = 0;
         if (i + 4 <= n) {
@@ -198,10 +200,12 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
             }
         }
         if (best == 0) {
-            bw.put(codes.lit[in[i]], codes.lit_len[in[i]]);
-            ++i;
+            // Deep in bytes that match nothing earlier, look less often.
+            const size_t step = 1 + (misses++ >> 5);
+            for (size_t k = 0; k < step && i < n; ++k, ++i) bw.put(codes.lit[in[i]], codes.lit_len[in[i]]);
             continue;
         }
+        misses = 0;
         const int lc = len_code[best];
         bw.put(codes.lit[257 + lc], codes.lit_len[257 + lc]);
         if (kLengthExtra[lc]) bw.put(std::uint32_t(best - kLengthBase[lc]), kLengthExtra[lc]);
@@ -210,33 +214,43 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
         if (kDistExtra[dc]) bw.put(std::uint32_t(dist - kDistBase[dc]), kDistExtra[dc]);
         // Remember a few places inside the match too, so the rows below find them.
         const size_t end = i + best;
-        for (size_t j = i + 1; j + 4 <= n && j < end; j += 8) head[hash(j)] = std::int32_t(j);
+        for (size_t j = i + 1; j + 4 <= n && j < end && j < i + 64; j += 8) head[hash(j)] = std::int32_t(j);
         i = end;
     }
     bw.put(codes.lit[256], codes.lit_len[256]);
-    out.resize(size_t(bw.finish() - out.data()));
+    out.insert(out.end(), bits.data(), bw.finish());
 }
 
 // Every row is filtered by the one above ("up"): screenshots of the game are
-// smooth from row to row, and one filter for all rows keeps this quick.
-std::vector<std::uint8_t> filtered_rows(const Pixmap& pm) {
-    const size_t stride = size_t(pm.w) * 4;
-    std::vector<std::uint8_t> out((stride + 1) * size_t(pm.h));
+// smooth from row to row, and one filter for all rows keeps this quick. An image
+// with no translucent pixel (every screenshot and saved design) goes out as RGB.
+const std::vector<std::uint8_t>& filtered_rows(const Pixmap& pm, int channels) {
+    const size_t stride = size_t(pm.w) * size_t(channels);
+    static thread_local std::vector<std::uint8_t> out;
+    out.resize((stride + 1) * size_t(pm.h));
     std::vector<std::uint8_t> rows[2] = {std::vector<std::uint8_t>(stride, 0), std::vector<std::uint8_t>(stride)};
     for (int y = 0; y < pm.h; ++y) {
         std::uint8_t* r = rows[(y + 1) & 1].data();
         const std::uint8_t* prev = rows[y & 1].data();
         const std::uint32_t* src = pm.row(y);
-        for (int x = 0; x < pm.w; ++x) {
-            const std::uint32_t p = (src[x] >> 24) == 255 ? src[x] : unpremultiply(src[x]);
-            r[4 * x] = std::uint8_t(p >> 16);
-            r[4 * x + 1] = std::uint8_t(p >> 8);
-            r[4 * x + 2] = std::uint8_t(p);
-            r[4 * x + 3] = std::uint8_t(p >> 24);
+        if (channels == 3) {
+            for (int x = 0; x < pm.w; ++x) {
+                r[3 * x] = std::uint8_t(src[x] >> 16);
+                r[3 * x + 1] = std::uint8_t(src[x] >> 8);
+                r[3 * x + 2] = std::uint8_t(src[x]);
+            }
+        } else {
+            for (int x = 0; x < pm.w; ++x) {
+                const std::uint32_t p = (src[x] >> 24) == 255 ? src[x] : unpremultiply(src[x]);
+                r[4 * x] = std::uint8_t(p >> 16);
+                r[4 * x + 1] = std::uint8_t(p >> 8);
+                r[4 * x + 2] = std::uint8_t(p);
+                r[4 * x + 3] = std::uint8_t(p >> 24);
+            }
         }
         std::uint8_t* o = out.data() + size_t(y) * (stride + 1);
         o[0] = 2;
-        for (size_t i = 0; i < stride; ++i) o[1 + i] = std::uint8_t(r[i] - (y > 0 ? prev[i] : 0));
+        for (size_t i = 0; i < stride; ++i) o[1 + i] = std::uint8_t(r[i] - prev[i]);
     }
     return out;
 }
@@ -261,13 +275,15 @@ void end_chunk(std::vector<std::uint8_t>& png, size_t at) {
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
-    const std::vector<std::uint8_t> rows = filtered_rows(pm);
+    bool opaque = true;
+    for (size_t i = 0; i < pm.px.size() && opaque; ++i) opaque = (pm.px[i] >> 24) == 255;
+    const std::vector<std::uint8_t>& rows = filtered_rows(pm, opaque ? 3 : 4);
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     png.reserve(rows.size() + rows.size() / 8 + 256);
     size_t chunk = begin_chunk(png, "IHDR");
     put_be32(png, std::uint32_t(pm.w));
     put_be32(png, std::uint32_t(pm.h));
-    png.insert(png.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, adaptive filters, no interlace
+    png.insert(png.end(), {8, std::uint8_t(opaque ? 2 : 6), 0, 0, 0});  // 8-bit RGB or RGBA, deflate, no interlace
     end_chunk(png, chunk);
     chunk = begin_chunk(png, "IDAT");
     png.insert(png.end(), {0x78, 0x01});

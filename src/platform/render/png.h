@@ -10,7 +10,8 @@
 
 namespace sw {
 
-// The image as a PNG (8-bit RGBA, straight alpha) in memory.
+// The image as a PNG in memory: 8-bit RGB when every pixel is opaque, else RGBA
+// with straight alpha.
 std::vector<std::uint8_t> encode_png(const Pixmap& premultiplied);
 // Writes the PNG to `path`; false if the file cannot be written whole.
 bool write_png(const Pixmap& premultiplied, const std::string& path);
