@@ -1,6 +1,7 @@
 // Premultiplied ARGB pixels (alpha in the high byte) and the blending loops of the
 // software compositor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,11 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     if (s == 0) return d;
     return s + scale_all(d, 255 - sa);
 }
+
+// The same without branches, for loops the compiler can run four pixels at a time:
+// an opaque source scales the destination by 0 and a clear one by 255, which leave
+// exactly what `over` returns.
+inline std::uint32_t over_flat(std::uint32_t s, std::uint32_t d) { return s + scale_all(d, 255 - (s >> 24)); }
 
 // dst = dst + src per channel, saturating.
 inline std::uint32_t add(std::uint32_t s, std::uint32_t d) {

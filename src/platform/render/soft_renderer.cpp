@@ -340,10 +340,9 @@ void SoftRenderer::blit(const FrameView& f, int dx, int dy, const Modulate& m) {
         } else if (plain && f.opaque) {
             std::memcpy(dst, src, size_t(n) * 4);
         } else if (plain) {
-            for (int i = 0; i < n; ++i) dst[i] = over(src[i], dst[i]);
+            for (int i = 0; i < n; ++i) dst[i] = over_flat(src[i], dst[i]);
         } else if (uniform) {
-            for (int i = 0; i < n; ++i)
-                if (src[i]) dst[i] = over(scale_all(src[i], m.a), dst[i]);
+            for (int i = 0; i < n; ++i) dst[i] = over_flat(scale_all(src[i], m.a), dst[i]);
         } else {
             for (int i = 0; i < n; ++i)
                 if (src[i]) dst[i] = over(modulate(src[i], m), dst[i]);
