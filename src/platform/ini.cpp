@@ -136,6 +136,15 @@ std::string make_temp_beside(const std::string& path, std::string* error) {
 }
 
 Placed place_file(const std::string& from, const std::string& to, std::string* error) {
+    // The picture reaches the disk before it gets its name, so a crash never leaves a
+    // named file with nothing in it.
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!flushed) {
+        if (error) *error = from + ": " + std::strerror(errno);
+        return Placed::Failed;
+    }
     // A hard link is made only under a free name; then the temporary name goes.
     if (::link(from.c_str(), to.c_str()) == 0) {
         ::unlink(from.c_str());

@@ -34,7 +34,8 @@ bool replace_file(const std::string& path, const std::string& data, std::string*
 std::string make_temp_beside(const std::string& path, std::string* error = nullptr);
 
 // Gives a finished file at `from` the name `to`, but only if nothing has that name
-// yet: an existing file is never replaced. On Taken and Failed `from` stays.
+// yet: an existing file is never replaced. The file is flushed to the disk first.
+// On Taken and Failed `from` stays.
 enum class Placed { Done, Taken, Failed };
 Placed place_file(const std::string& from, const std::string& to, std::string* error = nullptr);
 
