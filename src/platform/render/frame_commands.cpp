@@ -140,8 +140,9 @@ void SoftRenderer::catch_up() {
 void SoftRenderer::end_frame() {
     if (!in_frame_) return;
     catch_up();
-    // A frame the same as the one before, start to end, is a still of its own.
     const size_t n = frame_commands_.size();
+    const bool copied_whole = restored_ && n == still_commands_.size();
+    // A frame the same as the one before, start to end, is a still of its own.
     if (!diverged_ && n == previous_commands_.size() && n >= 2 && !(restored_ && n == still_commands_.size())) {
         still_ = screen_pixels();
         still_commands_ = frame_commands_;
@@ -149,7 +150,7 @@ void SoftRenderer::end_frame() {
     // A frame copied whole from the still leaves time (about a millisecond's worth of
     // decoding) for frames the game expects to draw soon, as far as they fit beside
     // what is decoded already.
-    if (restored_ && n == still_commands_.size()) {
+    if (copied_whole) {
         size_t spent = 0;
         while (!prefetch_.empty() && spent < (1u << 20)) {
             const auto [sprite, frame] = prefetch_.front();
