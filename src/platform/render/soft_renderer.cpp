@@ -467,6 +467,12 @@ void SoftRenderer::scaled(const FrameView& f, double x, double y, double ox, dou
         for (size_t k = 0; k < 4 * n; ++k)
             bytes[k] = std::uint8_t((std::uint32_t(top[k]) * iy + std::uint32_t(bot[k]) * wy + 32768) >> 16);
         std::uint32_t* dst = t.row(py) + first;
+        if (blend_ != Blend::Add && (plain || uniform)) {
+            // The common case (a button growing as it fades), without branches.
+            const std::uint32_t k = plain ? 255 : m.a;
+            for (size_t i = 0; i < n; ++i) dst[i] = over_flat(scale_all(row_pixels_[i], k), dst[i]);
+            continue;
+        }
         for (size_t i = 0; i < n; ++i) {
             std::uint32_t p = row_pixels_[i];
             if (!p) continue;
