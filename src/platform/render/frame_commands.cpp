@@ -86,6 +86,7 @@ void SoftRenderer::execute(const Command& c) {
 }
 
 void SoftRenderer::begin_frame() {
+    ++frame_count_;
     in_frame_ = true;
     diverged_ = false;
     restored_ = false;
@@ -148,16 +149,24 @@ void SoftRenderer::end_frame() {
         still_commands_ = frame_commands_;
     }
     // A frame copied whole from the still leaves time (about a millisecond's worth of
-    // decoding) for frames the game expects to draw soon, as far as they fit beside
-    // what is decoded already.
+    // decoding) for frames the game expects to draw soon. They may take the place of
+    // frames no frame has drawn for a while (the screen shows those from the still),
+    // never of frames in use.
     if (copied_whole) {
+        constexpr std::uint64_t kIdleFrames = 8;
         size_t spent = 0;
         while (!prefetch_.empty() && spent < (1u << 20)) {
             const auto [sprite, frame] = prefetch_.front();
-            prefetch_.pop_front();
             FrameSlot& slot = frames_[size_t(sprite)][size_t(frame)];
-            if (slot.view.px || !slot.pack || slot.view.w == 0 || slot.view.h == 0) continue;
-            if (decoded_bytes_ + slot.raw > kDecodedBudget) continue;
+            if (slot.view.px || !slot.pack || slot.view.w == 0 || slot.view.h == 0) {
+                prefetch_.pop_front();
+                continue;
+            }
+            while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty() &&
+                   decoded_lru_.back()->drawn_in + kIdleFrames < frame_count_)
+                drop_oldest_decoded();
+            if (decoded_bytes_ + slot.raw > kDecodedBudget) break;  // try again on a later still frame
+            prefetch_.pop_front();
             decode(slot);
             spent += slot.raw;
         }

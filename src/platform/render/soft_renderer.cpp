@@ -276,11 +276,21 @@ const FrameView* SoftRenderer::frame_view(SpriteId s, int frame) {
     auto& v = frames_[size_t(s)];
     if (frame < 0 || size_t(frame) >= v.size()) return nullptr;
     FrameSlot& slot = v[size_t(frame)];
+    slot.drawn_in = frame_count_;
     if (slot.view.px || slot.view.w == 0 || slot.view.h == 0) {
         if (slot.pack && slot.view.px) decoded_lru_.splice(decoded_lru_.begin(), decoded_lru_, slot.lru);
         return &slot.view;
     }
     return decode(slot) ? &slot.view : nullptr;
+}
+
+void SoftRenderer::drop_oldest_decoded() {
+    FrameSlot* old = decoded_lru_.back();
+    decoded_lru_.pop_back();
+    decoded_bytes_ -= old->raw;
+    old->decoded.reset();
+    old->view.px = nullptr;
+    old->view.spans = nullptr;
 }
 
 bool SoftRenderer::decode(FrameSlot& slot) {
@@ -302,14 +312,7 @@ bool SoftRenderer::decode(FrameSlot& slot) {
         return false;
     }
     // Drop the frames drawn longest ago until this one fits the budget.
-    while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty()) {
-        FrameSlot* old = decoded_lru_.back();
-        decoded_lru_.pop_back();
-        decoded_bytes_ -= old->raw;
-        old->decoded.reset();
-        old->view.px = nullptr;
-        old->view.spans = nullptr;
-    }
+    while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty()) drop_oldest_decoded();
     slot.view.px = data.get();
     slot.view.spans = spans;
     slot.decoded = std::move(data);

@@ -91,6 +91,7 @@ private:
     void clear_now(Colour colour, double alpha);
 
     bool in_frame_ = false;
+    std::uint64_t frame_count_ = 0;
     bool skipping_ = false;  // the commands so far match the still's and are not drawn yet
     bool diverged_ = false;  // this frame has left the previous frame's commands
     bool restored_ = false;  // this frame's image was copied from the still
@@ -114,6 +115,7 @@ private:
         std::unique_ptr<std::uint32_t[]> decoded;  // a pack frame's pixels, then its spans
         std::list<FrameSlot*>::iterator lru;
         bool broken = false;
+        std::uint64_t drawn_in = 0;  // the last frame that drew it
     };
     struct BakedFont {
         std::string name;
@@ -144,6 +146,7 @@ private:
     // The frame's pixels, decoded now if need be; null for no such frame.
     const FrameView* frame_view(SpriteId s, int frame);
     bool decode(FrameSlot& slot);
+    void drop_oldest_decoded();  // the decoded frame drawn longest ago
     bool read_index(std::unique_ptr<PackFile>& file, const std::vector<std::uint8_t>& index, Assets& assets);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
     Pixmap& screen_pixels() { return surfaces_[0]; }
