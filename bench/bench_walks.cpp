@@ -3,7 +3,8 @@
 // 480 x 800 frame measured in the same run:
 //   - the mean and the worst frame of each walk, and where the worst one falls;
 //   - every still room and dialog (the frames a walk marks with "#@idle NAME");
-//   - the frames that write a picture (the finish screen's save and share);
+//   - the frames that write to the disk: a picture (the finish screen's save and
+//     share) or the save files (a purchase, a reward), each flushed to the disk;
 //   - the headless game's peak RSS over each walk, as a child process;
 //   - the time from starting the headless game to its first frame.
 // Exits 1 when a figure misses its goal, so scripts/bench.sh can fail.
@@ -43,7 +44,7 @@ namespace {
 // kReferenceCopyMs, which makes 2 ms the 75 copies the frame budget was set as.
 // --judge ms judges the milliseconds instead.
 constexpr double kReferenceCopyMs = 2.0 / 75;
-constexpr double kWalkFrameGoal = 2.0;    // every frame of every walk but those that write a picture
+constexpr double kWalkFrameGoal = 2.0;    // every frame of every walk but those that write to the disk
 constexpr double kAnyFrameGoal = 8.0;     // no single frame, the save and share frames included
 constexpr double kIdleGoal = 0.5;         // a still room or dialog
 constexpr double kRssGoal = 40.0;         // headless peak RSS over any walk
@@ -118,8 +119,20 @@ struct Frame {
     std::string room;
     std::string after_shot;  // the last screenshot the walk took before it
     std::string idle;        // the still room it belongs to, if the walk marked it
-    std::string wrote;       // "save" or "share" when the frame wrote a picture
+    std::string wrote;       // "save" or "share" when the frame wrote a picture, "file" for the save files
 };
+
+// The files of the data folder as names and inodes: the game writes a file whole
+// under a new name and renames it into place, so a write shows as a new inode.
+std::string data_files(const fs::path& folder) {
+    std::string out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) == 0) out += e.path().filename().string() + ":" + std::to_string(st.st_ino) + ";";
+    }
+    return out;
+}
 
 // Plays a walk once in-process, timing every frame; screenshots are skipped (they
 // are not part of a frame). Folds each frame's time into `frames` as a minimum.
@@ -134,6 +147,7 @@ bool play(const Walk& w, std::vector<Frame>& frames, std::string& error) {
     const CallLog* calls = s.host().platform().calls;
     size_t seen = calls ? calls->lines().size() : 0;
     std::string last_shot = "(no shot yet)", idle_mark;
+    std::string files = data_files(f.data);
     size_t n = 0;
     for (size_t i = 0; i < w.lines.size() && !s.engine().ended(); ++i) {
         const std::string& line = w.lines[i];
@@ -177,6 +191,10 @@ bool play(const Walk& w, std::vector<Frame>& frames, std::string& error) {
                     if (lines[j].rfind("share.", 0) == 0) fr.wrote = "share";
                 }
                 seen = lines.size();
+            }
+            if (std::string now = data_files(f.data); now != files) {
+                if (fr.wrote.empty()) fr.wrote = "file";
+                files = std::move(now);
             }
         }
     }
@@ -309,7 +327,7 @@ int main(int argc, char** argv) {
     std::printf("memcpy of one 480 x 800 frame: %.4f ms (every ratio below is to this)\n", rep.copy_ms);
     std::printf("times are judged by %s\n\n", by_ratio ? "their ratio to it" : "their milliseconds");
 
-    std::printf("Frames of each walk (fastest of %d runs per frame)      goal: every frame %s (but those that write a picture)\n", runs,
+    std::printf("Frames of each walk (fastest of %d runs per frame)      goal: every frame %s (but those that write to the disk)\n", runs,
                 rep.goal(kWalkFrameGoal).c_str());
     std::printf("%-20s %6s %17s %17s  %s\n", "walk", "frames", "mean ms", "worst ms", "worst frame");
     struct Idle {
@@ -335,18 +353,24 @@ int main(int argc, char** argv) {
             ++rep.figures;
             continue;
         }
-        // A frame that writes a picture is held to the single-frame cap alone: encoding
-        // the PNG is work no other frame does.
+        // A frame that writes to the disk is held to the single-frame cap alone:
+        // encoding a PNG is work no other frame does, and flushing a file to the disk
+        // waits for the disk.
         double sum = 0;
-        size_t worst = frames.size();
-        int over = 0;
+        size_t worst = frames.size(), worst_file = frames.size();
+        int over = 0, file_frames = 0;
         for (size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             sum += f.ms;
             if (!f.wrote.empty()) {
-                if (!rep.meets(f.ms, kAnyFrameGoal)) over_cap.push_back({f.ms, w.name + " picture frame " + std::to_string(i + 1)});
-                writers.push_back({f.ms, f.wrote + " frame: " + w.name + " frame " + std::to_string(i + 1) + " in " +
-                                             f.room + ", after " + f.after_shot});
+                const std::string where = w.name + " frame " + std::to_string(i + 1) + " in " + f.room + ", after " + f.after_shot;
+                if (!rep.meets(f.ms, kAnyFrameGoal)) over_cap.push_back({f.ms, where});
+                if (f.wrote != "file") {
+                    writers.push_back({f.ms, f.wrote + " frame: " + where});
+                } else {
+                    ++file_frames;
+                    if (worst_file == frames.size() || f.ms > frames[worst_file].ms) worst_file = i;
+                }
                 continue;
             }
             if (worst == frames.size() || f.ms > frames[worst].ms) worst = i;
@@ -366,6 +390,12 @@ int main(int argc, char** argv) {
                 ++s.n;
                 s.walk = w.name;
             }
+        }
+        if (file_frames > 0) {
+            const Frame& wf = frames[worst_file];
+            writers.push_back({wf.ms, "the worst of " + std::to_string(file_frames) + " frames that write the save files: " +
+                                          w.name + " frame " + std::to_string(worst_file + 1) + " in " + wf.room +
+                                          ", after " + wf.after_shot});
         }
         const double mean = sum / double(frames.size());
         const Frame& wf = frames[worst == frames.size() ? 0 : worst];
@@ -387,10 +417,10 @@ int main(int argc, char** argv) {
                     s.worst, s.n, s.walk.c_str(), rep.verdict(rep.meets(mean, kIdleGoal)));
     }
 
-    std::printf("\nFrames that write a picture                             goal: %s\n", rep.goal(kAnyFrameGoal).c_str());
+    std::printf("\nFrames that write to the disk                           goal: %s\n", rep.goal(kAnyFrameGoal).c_str());
     for (const Big& b : writers)
         std::printf("  %8.3f %s  %s  %s\n", b.ms, rep.ratio(b.ms).c_str(), b.where.c_str(), rep.verdict(rep.meets(b.ms, kAnyFrameGoal)));
-    if (writers.empty()) std::printf("  none seen (no walk saves or shares)\n");
+    if (writers.empty()) std::printf("  none seen (no walk writes a file)\n");
 
     std::sort(over_cap.begin(), over_cap.end(), [](const Big& a, const Big& b) { return a.ms > b.ms; });
     std::printf("\nFrames over the single-frame cap in all walks: %zu       goal: none over %g ms, %.0fx memcpy  %s\n",

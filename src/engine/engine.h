@@ -160,8 +160,11 @@ public:
     Audio& audio() { return audio_; }
     Random& random() { return random_; }
     SpriteId sprite(std::string_view name) const { return assets_.find(name); }
-    // Asks the renderer to get a frame ready before it is first drawn.
-    void prefetch(SpriteId sprite, int frame = 0) { backend_.prefetch(sprite, frame); }
+    // Asks the renderer to get a frame ready before it is first drawn, as it will be
+    // drawn: at this scale (of its canvas) and with this tint.
+    void prefetch(SpriteId sprite, int frame = 0, double scale = 1, Colour tint = kWhite) {
+        backend_.prefetch(sprite, frame, scale, tint);
+    }
 
     // Called after each frame has been drawn (the window presents, tests watch).
     std::function<void()> on_frame_drawn;

@@ -33,9 +33,9 @@ public:
     virtual void begin_frame() {}
     virtual void end_frame() {}
 
-    // A frame that is likely to be drawn soon; a backend may get it ready while the
-    // screen is still.
-    virtual void prefetch(SpriteId /*sprite*/, int /*frame*/) {}
+    // A frame that is likely to be drawn soon, at this scale and tint; a backend may
+    // get it ready while the screen is still.
+    virtual void prefetch(SpriteId /*sprite*/, int /*frame*/, double /*scale*/, Colour /*tint*/) {}
 
     virtual void set_blend(Blend blend) = 0;
     virtual void draw_sprite(const SpriteDraw& d) = 0;

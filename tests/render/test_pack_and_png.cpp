@@ -1,5 +1,6 @@
 // The art pack and the PNG writer of the compositor: text laid out from the baked
 // glyphs matches the font rasteriser's own lines, written PNGs read back exactly,
+// frames decoded ahead a piece at a time draw exactly as frames decoded when drawn,
 // and a damaged pack is refused or loses only the damaged frame.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -92,6 +93,51 @@ TEST(PngWriter, WrittenImagesReadBackExactly) {
     EXPECT_FALSE(write_png(Pixmap(4, 4), dir.file("no/such/folder/t.png")));
 }
 
+// Frames with nothing on them but a clear: each leaves time for decoding ahead.
+void idle_frames(SoftRenderer& r, int n) {
+    for (int i = 0; i < n; ++i) {
+        r.begin_frame();
+        r.clear(kBlack, 1);
+        r.clear(kBlack, 1);
+        r.end_frame();
+    }
+}
+
+TEST(ArtPack, FramesDecodedAheadDrawExactlyAsFramesDecodedWhenDrawn) {
+    struct Case {
+        const char* sprite;
+        int frame;
+        double scale;
+        Colour tint;
+    };
+    // A full-screen backdrop takes several frames to decode ahead; the figure's
+    // layers come halved and tinted as the main menu's preview draws them.
+    const Case cases[] = {{"bg_menu", 0, 1, kWhite},
+                          {"bg_preview_frame_9", 0, 0.5, kWhite},
+                          {"spr_chr_abayaA", 1, 0.5, make_colour(200, 40, 90)},
+                          {"spr_chr_hijabA", 2, 1, make_colour(20, 160, 220)}};
+    EngineFixture ahead, now;
+    ASSERT_TRUE(ahead.renderer.load_pack(SILKWARD_TEST_PACK, ahead.assets));
+    ASSERT_TRUE(now.renderer.load_pack(SILKWARD_TEST_PACK, now.assets));
+    for (const Case& c : cases) ahead.renderer.prefetch(ahead.assets.find(c.sprite), c.frame, c.scale, c.tint);
+    // The backdrop is decoded over several frames, and is in the cache only once whole.
+    idle_frames(ahead.renderer, 1);
+    EXPECT_EQ(ahead.renderer.decoded_bytes(), 0u);
+    idle_frames(ahead.renderer, 40);
+    EXPECT_GT(ahead.renderer.decoded_bytes(), 0u);
+    for (EngineFixture* f : {&ahead, &now}) {
+        f->renderer.begin_frame();
+        f->renderer.clear(kBlack, 1);
+        for (const Case& c : cases) {
+            const SpriteId s = f->assets.find(c.sprite);
+            ASSERT_NE(s, kNoSprite) << c.sprite;
+            f->renderer.draw_sprite(SpriteDraw{s, c.frame, 240, 400, c.scale, c.scale, 0, c.tint, 0.9});
+        }
+        f->renderer.end_frame();
+    }
+    EXPECT_EQ(ahead.renderer.screen().px, now.renderer.screen().px);
+}
+
 TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {
     TempDir dir;
     const std::vector<char> pack = read_all(SILKWARD_TEST_PACK);
@@ -105,14 +151,22 @@ TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {
     std::vector<char> damaged = pack;
     for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 200000; ++i) damaged[i] = char(i * 31);
     std::ofstream(dir.file("bad.pak"), std::ios::binary).write(damaged.data(), std::streamsize(damaged.size()));
-    EngineFixture f;
-    ASSERT_TRUE(f.renderer.load_pack(dir.file("bad.pak"), f.assets));
-    for (SpriteId s = 0; s < SpriteId(f.assets.count()); ++s) {
-        const SpriteInfo* info = f.assets.get(s);
-        for (int fr = 0; fr < int(info->frames.size()); ++fr)
-            f.renderer.draw_sprite(SpriteDraw{s, fr, 240, 400});  // must not crash or read outside
+    // Both when drawn and when decoded ahead a piece at a time.
+    for (const bool decode_ahead : {false, true}) {
+        EngineFixture f;
+        ASSERT_TRUE(f.renderer.load_pack(dir.file("bad.pak"), f.assets));
+        for (SpriteId s = 0; s < SpriteId(f.assets.count()); ++s) {
+            const SpriteInfo* info = f.assets.get(s);
+            for (int fr = 0; fr < int(info->frames.size()); ++fr) {
+                if (decode_ahead) {
+                    f.renderer.prefetch(s, fr, 1, kWhite);
+                    idle_frames(f.renderer, 4);
+                }
+                f.renderer.draw_sprite(SpriteDraw{s, fr, 240, 400});  // must not crash or read outside
+            }
+        }
+        EXPECT_LE(f.renderer.decoded_bytes(), SoftRenderer::kDecodedBudget);
     }
-    EXPECT_LE(f.renderer.decoded_bytes(), SoftRenderer::kDecodedBudget);
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ void mini_draw(Game& game) {
 void mini_prefetch(Game& game) {
     Engine& e = game.engine();
     const char* backdrop = backdrop_sprite(game.state().outfit.backdrop);
-    if (*backdrop) e.prefetch(e.sprite(backdrop));
-    e.prefetch(e.sprite(kPreviewFrame));
-    for_each_layer(game, false, [&](SpriteId sprite, int frame, Colour, double) { e.prefetch(sprite, frame); });
+    if (*backdrop) e.prefetch(e.sprite(backdrop), 0, 0.5);
+    e.prefetch(e.sprite(kPreviewFrame), 0, 0.5);
+    for_each_layer(game, false, [&](SpriteId sprite, int frame, Colour tint, double) { e.prefetch(sprite, frame, 0.5, tint); });
 }
 
 void portrait_draw(Game& game) { draw_layers(game, 140, 540, 1, true); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "../character/compositor.h"
 #include "../game.h"
@@ -35,6 +36,14 @@ std::deque<ObjectType>& big_button_types() {
 }
 
 }  // namespace
+
+void main_menu_prefetch(Game& game) {
+    Engine& e = game.engine();
+    e.prefetch(e.sprite("bg_menu"));
+    mini_prefetch(game);
+    for (const BigButtonRow& r : kBigButtons)
+        if (std::string_view(r.name).rfind("obj_big_button_", 0) == 0) e.prefetch(e.sprite(r.sprite));
+}
 
 const ObjectType& big_button_type(const char* name) {
     for (const ObjectType& t : big_button_types())

@@ -45,4 +45,9 @@ public:
 // obj_game_button_letter_match, obj_game_puzzle).
 const ObjectType& big_button_type(const char* name);
 
+class Game;
+// Asks for what the main menu draws first (backdrop, preview, figure, big buttons)
+// to be made ready before the menu opens.
+void main_menu_prefetch(Game& game);
+
 }  // namespace sw

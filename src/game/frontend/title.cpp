@@ -4,6 +4,7 @@
 
 #include "../character/compositor.h"
 #include "../game.h"
+#include "menus.h"
 #include "paths.h"
 #include "silkward/settings.h"
 
@@ -40,8 +41,10 @@ void obj_title::on_draw() {
     d.sprite_ext(sprite_index, 1, x, y + wiggle, 1, 1, 0, kWhite, alpha);
 }
 
+// The promotion follows the start button; its art is made ready while the title plays.
 void obj_menu_start::on_create() {
     set_sprite("spr_menu_start");
+    for (const char* s : {"bg_ads", "spr_adsbig", "spr_skipads"}) engine().prefetch(engine().sprite(s));
     disappear = 0;
     image_alpha = 0;
     image_xscale = 0;
@@ -120,12 +123,10 @@ void obj_particle_small::on_create() {
 
 void obj_skipads::on_pressed() { engine().goto_room("room_menu"); }
 
-// The main menu follows the promotion; its backdrop, preview and figure are read
-// from the art pack while the promotion stands still.
+// The main menu follows the promotion; it is made ready while the promotion stands still.
 void obj_adsbig::on_create() {
     set_sprite("spr_adsbig");
-    engine().prefetch(engine().sprite("bg_menu"));
-    mini_prefetch(game_of(*this));
+    main_menu_prefetch(game_of(*this));
 }
 
 void obj_adsbig::on_pressed() { game_of(*this).platform().links->open(settings::kStoreFreeEdition); }

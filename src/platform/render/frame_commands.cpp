@@ -2,6 +2,8 @@
 // commands a frame shares with the frame before it can be copied from an image
 // instead of drawn again. The result is the same pixels either way: a frame starts
 // with a clear, and each command draws the same thing every time it is given.
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "soft_renderer.h"
@@ -87,6 +89,7 @@ void SoftRenderer::execute(const Command& c) {
 
 void SoftRenderer::begin_frame() {
     ++frame_count_;
+    frame_start_ = Clock::now();
     in_frame_ = true;
     diverged_ = false;
     restored_ = false;
@@ -148,36 +151,71 @@ void SoftRenderer::end_frame() {
         still_ = screen_pixels();
         still_commands_ = frame_commands_;
     }
-    // A frame copied whole from the still leaves time (about a millisecond's worth of
-    // decoding) for frames the game expects to draw soon. They may take the place of
-    // frames no frame has drawn for a while (the screen shows those from the still),
-    // never of frames in use.
-    if (copied_whole) {
-        constexpr std::uint64_t kIdleFrames = 8;
+    // A frame copied whole from the still, or one that was cheap to draw, leaves time
+    // (about a millisecond's worth of decoding) for frames the game expects
+    // to draw soon. They may take the place of frames no frame has drawn for a while
+    // (the screen shows those from the still), never of frames in use.
+    const double drawn_ms = std::chrono::duration<double, std::milli>(Clock::now() - frame_start_).count();
+    if (copied_whole || drawn_ms < kCheapFrameMs) {
+        constexpr size_t kBytesPerFrame = 1u << 20;
         size_t spent = 0;
-        while (!prefetch_.empty() && spent < (1u << 20)) {
-            const auto [sprite, frame] = prefetch_.front();
-            FrameSlot& slot = frames_[size_t(sprite)][size_t(frame)];
-            if (slot.view.px || !slot.pack || slot.view.w == 0 || slot.view.h == 0) {
-                prefetch_.pop_front();
-                continue;
-            }
-            while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty() &&
-                   decoded_lru_.back()->drawn_in + kIdleFrames < frame_count_)
-                drop_oldest_decoded();
-            if (decoded_bytes_ + slot.raw > kDecodedBudget) break;  // try again on a later still frame
-            prefetch_.pop_front();
-            decode(slot);
-            spent += slot.raw;
+        while (!prefetch_.empty() && spent < kBytesPerFrame) {
+            bool done = false;
+            const size_t took = get_ready(prefetch_.front(), kBytesPerFrame - spent, done);
+            if (took == SIZE_MAX) break;  // no room yet: try again on a later frame
+            if (done) prefetch_.pop_front();
+            spent += took;
         }
     }
     previous_commands_.swap(frame_commands_);
     in_frame_ = false;
 }
 
-void SoftRenderer::prefetch(SpriteId sprite, int frame) {
+size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
+    constexpr std::uint64_t kIdleFrames = 8;
+    FrameSlot& slot = frames_[size_t(p.sprite)][size_t(p.frame)];
+    const bool plain = !p.half && p.tint == kWhite;
+    done = true;
+    if (slot.view.w == 0 || slot.view.h == 0 || (plain && slot.view.px) || cached(p.sprite, p.frame, p.tint, p.half))
+        return 0;
+    // Decoding goes a piece at a time, and making the variant is a step of its own,
+    // so that no frame does much of the work.
+    if (!slot.view.px) {
+        if (!slot.pack || slot.broken) return 0;
+        if (!decoding_ || decoding_->slot != &slot) {
+            while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty() &&
+                   decoded_lru_.back()->drawn_in + kIdleFrames < frame_count_)
+                drop_oldest_decoded();
+            if (decoded_bytes_ + slot.raw > kDecodedBudget) return SIZE_MAX;
+            decoding_ = std::make_unique<Decoding>();
+            if (!start_decoding(slot, *decoding_)) {
+                finish_decoding(*decoding_, false);
+                decoding_.reset();
+                return 0;
+            }
+        }
+        const size_t before = decoding_->block->written();
+        const Lz4Block::State state = decoding_->block->step(budget);
+        const size_t took = decoding_->block->written() - before;
+        if (state == Lz4Block::State::More) {
+            done = false;
+            return took;
+        }
+        const std::unique_ptr<Decoding> d = std::move(decoding_);
+        done = !finish_decoding(*d, state == Lz4Block::State::Done) || plain;
+        return took;
+    }
+    const size_t before = tint_bytes_;
+    if (p.half)
+        halved(p.sprite, p.frame, slot.view, p.tint);
+    else
+        tinted(p.sprite, p.frame, slot.view, p.tint);
+    return tint_bytes_ > before ? tint_bytes_ - before : size_t(slot.view.w) * size_t(slot.view.h);
+}
+
+void SoftRenderer::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
     if (sprite >= 0 && size_t(sprite) < frames_.size() && frame >= 0 && size_t(frame) < frames_[size_t(sprite)].size())
-        prefetch_.emplace_back(sprite, frame);
+        prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
 }
 
 }  // namespace sw

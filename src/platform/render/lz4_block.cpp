@@ -9,11 +9,15 @@ namespace sw {
 // length less four in its low one, 15 meaning "more bytes follow, each adding up to
 // 255"), the literals, a two-byte little-endian distance back into the output, and
 // the match. The last sequence has literals only.
-bool lz4_decode_exact(const std::uint8_t* in, size_t in_size, std::uint8_t* out, size_t out_size) {
-    const std::uint8_t* ip = in;
-    const std::uint8_t* const in_end = in + in_size;
-    std::uint8_t* op = out;
-    std::uint8_t* const out_end = out + out_size;
+Lz4Block::State Lz4Block::step(size_t budget) {
+    if (state_ != State::More) return state_;
+    const std::uint8_t* ip = in_ + in_at_;
+    const std::uint8_t* const in_end = in_ + in_size_;
+    std::uint8_t* op = out_ + out_at_;
+    std::uint8_t* const out = out_;
+    std::uint8_t* const out_end = out_ + out_size_;
+    std::uint8_t* const stop = size_t(out_end - op) > budget ? op + budget : out_end;
+    const size_t out_size = out_size_;
     auto length = [&](size_t n) -> size_t {
         if (n != 15) return n;
         for (;;) {
@@ -24,21 +28,23 @@ bool lz4_decode_exact(const std::uint8_t* in, size_t in_size, std::uint8_t* out,
             if (n > out_size) return size_t(-1);
         }
     };
-    while (ip < in_end) {
+    auto damaged = [&] { return state_ = State::Damaged; };
+    // A step that may reach the end of the output reads the block to its end.
+    while (ip < in_end && (op < stop || stop == out_end)) {
         const std::uint8_t token = *ip++;
         const size_t literals = length(token >> 4);
-        if (literals == size_t(-1) || literals > size_t(in_end - ip) || literals > size_t(out_end - op)) return false;
+        if (literals == size_t(-1) || literals > size_t(in_end - ip) || literals > size_t(out_end - op)) return damaged();
         std::memcpy(op, ip, literals);
         ip += literals;
         op += literals;
         if (ip == in_end) break;  // the last sequence
-        if (in_end - ip < 2) return false;
+        if (in_end - ip < 2) return damaged();
         const size_t distance = size_t(ip[0]) | (size_t(ip[1]) << 8);
         ip += 2;
         const size_t extra = length(token & 15);
-        if (extra == size_t(-1) || distance == 0 || distance > size_t(op - out)) return false;
+        if (extra == size_t(-1) || distance == 0 || distance > size_t(op - out)) return damaged();
         size_t match = extra + 4;
-        if (match > size_t(out_end - op)) return false;
+        if (match > size_t(out_end - op)) return damaged();
         // A match may overlap its own output (a repeated pixel): copy it in pieces that
         // double, each reading only what is already written.
         const std::uint8_t* from = op - distance;
@@ -51,7 +57,14 @@ bool lz4_decode_exact(const std::uint8_t* in, size_t in_size, std::uint8_t* out,
             ready += n;
         }
     }
-    return op == out_end;
+    in_at_ = size_t(ip - in_);
+    out_at_ = size_t(op - out_);
+    if (ip < in_end) return State::More;
+    return state_ = op == out_end ? State::Done : State::Damaged;
+}
+
+bool lz4_decode_exact(const std::uint8_t* in, size_t in_size, std::uint8_t* out, size_t out_size) {
+    return Lz4Block(in, in_size, out, out_size).step(out_size + 1) == Lz4Block::State::Done;
 }
 
 }  // namespace sw

@@ -293,16 +293,21 @@ void SoftRenderer::drop_oldest_decoded() {
     old->view.spans = nullptr;
 }
 
-bool SoftRenderer::decode(FrameSlot& slot) {
-    if (slot.broken || !slot.pack) return false;
-    // Pixels and spans inflate straight into one block; the spans start on a
+bool SoftRenderer::start_decoding(FrameSlot& slot, Decoding& d) {
+    // Pixels and spans decode straight into one block; the spans start on a
     // 4-byte boundary right after the pixels.
+    d.slot = &slot;
+    d.data.reset(new std::uint32_t[(slot.raw + 3) / 4]);
+    d.compressed.resize(slot.stored);
+    if (!slot.pack->read(slot.offset, slot.stored, d.compressed.data())) return false;
+    d.block.emplace(d.compressed.data(), slot.stored, reinterpret_cast<std::uint8_t*>(d.data.get()), slot.raw);
+    return true;
+}
+
+bool SoftRenderer::finish_decoding(Decoding& d, bool good) {
+    FrameSlot& slot = *d.slot;
     const size_t pixels = size_t(slot.view.w) * size_t(slot.view.h);
-    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[(slot.raw + 3) / 4]);
-    const auto* spans = reinterpret_cast<const std::uint16_t*>(data.get() + pixels);
-    compressed_.resize(slot.stored);
-    bool good = slot.pack->read(slot.offset, slot.stored, compressed_.data()) &&
-                lz4_decode_exact(compressed_.data(), slot.stored, reinterpret_cast<std::uint8_t*>(data.get()), slot.raw);
+    const auto* spans = reinterpret_cast<const std::uint16_t*>(d.data.get() + pixels);
     // The spans steer the blending loops: they must stay inside the frame.
     for (size_t i = 0; good && i < size_t(slot.view.h) * 2; i += 2)
         good = spans[i] <= spans[i + 1] && spans[i + 1] <= slot.view.w;
@@ -313,13 +318,28 @@ bool SoftRenderer::decode(FrameSlot& slot) {
     }
     // Drop the frames drawn longest ago until this one fits the budget.
     while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty()) drop_oldest_decoded();
-    slot.view.px = data.get();
+    slot.view.px = d.data.get();
     slot.view.spans = spans;
-    slot.decoded = std::move(data);
+    slot.decoded = std::move(d.data);
     decoded_lru_.push_front(&slot);
     slot.lru = decoded_lru_.begin();
     decoded_bytes_ += slot.raw;
     return true;
+}
+
+bool SoftRenderer::decode(FrameSlot& slot) {
+    if (slot.broken || !slot.pack) return false;
+    if (decoding_ && decoding_->slot == &slot) {
+        // Being decoded ahead, and wanted now: the rest of it at once.
+        const std::unique_ptr<Decoding> d = std::move(decoding_);
+        return finish_decoding(*d, d->block->step(SIZE_MAX) == Lz4Block::State::Done);
+    }
+    Decoding d;
+    std::swap(d.compressed, compressed_);  // the read buffer is kept from frame to frame
+    const bool read = start_decoding(slot, d);
+    const bool ok = finish_decoding(d, read && d.block->step(SIZE_MAX) == Lz4Block::State::Done);
+    std::swap(d.compressed, compressed_);
+    return ok;
 }
 
 // Unscaled, unrotated: the fast path for almost everything the game draws.
@@ -631,7 +651,8 @@ void SoftRenderer::fill_rect_now(double x1, double y1, double x2, double y2, Col
         } else if ((p >> 24) == 255) {
             std::fill(row + l, row + r, p);
         } else {
-            for (int x = l; x < r; ++x) row[x] = over(p, row[x]);
+            // A veil: one translucent colour over the row, several pixels at a time.
+            for (int x = l; x < r; ++x) row[x] = over_flat(p, row[x]);
         }
     }
 }

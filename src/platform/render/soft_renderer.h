@@ -4,15 +4,18 @@
 // come from the baked asset pack, whose frames are decoded when first drawn and kept
 // in a bounded cache; PNGs are written by our own encoder. Nothing here needs SDL.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "../../engine/render.h"
+#include "lz4_block.h"
 #include "pixmap.h"
 
 namespace sw {
@@ -38,7 +41,7 @@ public:
 
     void begin_frame() override;
     void end_frame() override;
-    void prefetch(SpriteId sprite, int frame) override;
+    void prefetch(SpriteId sprite, int frame, double scale, Colour tint) override;
     void set_blend(Blend blend) override { blend_state_ = blend; }
     void draw_sprite(const SpriteDraw& d) override;
     void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
@@ -146,6 +149,19 @@ private:
     // The frame's pixels, decoded now if need be; null for no such frame.
     const FrameView* frame_view(SpriteId s, int frame);
     bool decode(FrameSlot& slot);
+    // A frame being decoded: all at once when it is drawn, or a piece on each frame
+    // that has time for it when it is decoded ahead.
+    struct Decoding {
+        FrameSlot* slot = nullptr;
+        std::unique_ptr<std::uint32_t[]> data;
+        std::vector<std::uint8_t> compressed;
+        std::optional<Lz4Block> block;
+    };
+    bool start_decoding(FrameSlot& slot, Decoding& d);  // false if the pack cannot be read
+    // Puts a decoded frame in the cache once its spans are checked; a damaged frame
+    // is left out for good.
+    bool finish_decoding(Decoding& d, bool good);
+    std::unique_ptr<Decoding> decoding_;  // the frame being decoded ahead, if any
     void drop_oldest_decoded();  // the decoded frame drawn longest ago
     bool read_index(std::unique_ptr<PackFile>& file, const std::vector<std::uint8_t>& index, Assets& assets);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
@@ -184,7 +200,22 @@ private:
     std::vector<std::unique_ptr<PackFile>> packs_;  // mapped pack files the slots read from
     std::list<FrameSlot*> decoded_lru_;             // decoded pack frames, latest drawn first
     size_t decoded_bytes_ = 0;
-    std::deque<std::pair<SpriteId, int>> prefetch_;  // frames to decode on still frames
+    struct Prefetch {
+        SpriteId sprite;
+        int frame;
+        Colour tint;  // white for none
+        bool half;    // to be drawn at half size
+    };
+    std::deque<Prefetch> prefetch_;  // frames to get ready on still frames
+    // Takes the next step to what a prefetch asks for (a piece of the frame's pixels
+    // decoded, up to about `budget` bytes, or its variant made): the bytes that took,
+    // SIZE_MAX when the decoded frames have no room for it now. `done` tells whether
+    // the prefetch is complete.
+    size_t get_ready(const Prefetch& p, size_t budget, bool& done);
+    // A frame that drew in less than this leaves time for prefetching.
+    static constexpr double kCheapFrameMs = 0.5;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frame_start_;
     std::vector<std::uint8_t> compressed_;  // the frame being decoded, as read from the pack
 
     std::vector<BakedFont> baked_fonts_;  // every font of every loaded pack
