@@ -11,7 +11,7 @@
 //
 //   bench_walks [--walks DIR] [--runs N] [--only WALK] [--list-over] [--judge ratio|ms]
 //
-// Each walk is played --runs times (default 3) and each frame keeps its fastest
+// Each walk is played --runs times (default 5) and each frame keeps its fastest
 // time: the frames are the same every run, so the minimum is the frame's own cost
 // with the machine's hiccups taken out.
 #include <sys/resource.h>
@@ -286,7 +286,7 @@ struct Report {
 int main(int argc, char** argv) {
     using namespace sw;
     fs::path walks_dir = fs::path(__FILE__).parent_path() / "walks";
-    int runs = 3;
+    int runs = 5;
     std::string only;
     bool list_over = false;  // print every frame over the walk goal
     bool by_ratio = true;

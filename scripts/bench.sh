@@ -6,7 +6,7 @@
 #
 #   scripts/bench.sh [--runs N] [--only WALK] [--judge ratio|ms] [--all]
 #
-#   --runs N     plays of each walk; each frame keeps its fastest (default 3)
+#   --runs N     plays of each walk; each frame keeps its fastest (default 5)
 #   --only WALK  one walk of bench/walks (its name without .txt)
 #   --judge J    ratio (default): a time meets its goal by its ratio to a frame copy
 #                measured in the same run; ms: by its milliseconds

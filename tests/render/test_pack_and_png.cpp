@@ -59,10 +59,16 @@ TEST(BakedText, LinesMatchTheRasterisersOwnPixelForPixel) {
 TEST(PngWriter, WrittenImagesReadBackExactly) {
     TempDir dir;
     // Opaque gradients, flat runs (long matches) and, in the first image, translucent
-    // pixels; the second is opaque throughout and goes out as RGB.
-    for (const bool translucent : {true, false}) {
-        SCOPED_TRACE(translucent ? "translucent" : "opaque");
-        Pixmap pm(301, 97);
+    // pixels; the second is opaque throughout and goes out as RGB. A picture is
+    // written in two halves: an odd height splits unevenly, one row leaves one empty.
+    struct Case {
+        bool translucent;
+        int w, h;
+    };
+    for (const Case c : {Case{true, 301, 97}, Case{false, 301, 97}, Case{false, 480, 800}, Case{true, 7, 1}}) {
+        const bool translucent = c.translucent;
+        SCOPED_TRACE(::testing::Message() << (translucent ? "translucent " : "opaque ") << c.w << " x " << c.h);
+        Pixmap pm(c.w, c.h);
         for (int y = 0; y < pm.h; ++y)
             for (int x = 0; x < pm.w; ++x) {
                 const std::uint32_t a = !translucent || x < 100 ? 255u : x < 200 ? std::uint32_t(y * 2) : 0u;

@@ -159,7 +159,9 @@ TEST(SaveFileCrash, KilledDuringSavesTheGameAlwaysRestartsOnAWholeFile) {
     RecordProperty("kills", kills);
     std::printf("%d kills survived in %d runs, %d of them before the new file was in place; balance %.0f\n", kills,
                 runs, mid_write, coins);
-    if (kills >= 10) EXPECT_GT(mid_write, 0) << "no kill landed inside a write: the test tests nothing";
+    if (kills >= 10) {
+        EXPECT_GT(mid_write, 0) << "no kill landed inside a write: the test tests nothing";
+    }
 
     // A last start, left to run: it loads the balance the file holds.
     dir.write("start.txt", "wait 5\n");

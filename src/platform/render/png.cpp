@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace sw {
 
@@ -70,6 +73,17 @@ std::uint32_t adler32(const std::uint8_t* p, size_t n) {
     return (b << 16) | a;
 }
 
+// The checksum of two runs one after the other, from each run's own: the byte sums
+// add (each began at 1), and every byte of the first run counts once more for each
+// byte of the second.
+std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, size_t second_size) {
+    constexpr std::uint64_t kMod = 65521;
+    const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+    const std::uint64_t a = (a1 + a2 + kMod - 1) % kMod;
+    const std::uint64_t b = (b1 + b2 + (second_size % kMod) * ((a1 + kMod - 1) % kMod)) % kMod;
+    return std::uint32_t((b << 16) | a);
+}
+
 // Bits go out least significant first, as deflate wants them, into a buffer the
 // caller has made large enough.
 class BitWriter {
@@ -86,6 +100,7 @@ public:
             fill_ -= 32;
         }
     }
+    void align() { fill_ = (fill_ + 7) & ~7; }
     std::uint8_t* finish() {
         while (fill_ > 0) {
             *out_++ = std::uint8_t(acc_);
@@ -136,15 +151,25 @@ constexpr std::uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13
 constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// What deflating a part of the picture works in, kept from one picture to the next:
+// a save must not pay for fresh pages.
+struct DeflateScratch {
+    std::vector<std::int32_t> head;
+    std::vector<std::uint8_t> bits;
+    size_t size = 0;      // bytes of `bits` the part took
+    std::uint32_t adler = 0;  // of the part's input
+};
+
 // One fixed-code block with greedy matching against the latest earlier place of
-// the same four bytes: quick, and good enough for flat art. Appends to `out`.
-void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& out) {
+// the same four bytes: quick, and good enough for flat art. A block that is not the
+// last ends on a byte boundary (an empty stored block follows it), so the next
+// part's block can be written on its own and simply follow it.
+void deflate_fixed(const std::uint8_t* in, size_t n, bool last, DeflateScratch& scratch) {
     static const FixedCodes codes;
-    constexpr int kHashBits = 15;
+    constexpr int kHashBits = 14;  // a band is a quarter of the picture
     constexpr size_t kWindow = 32768, kMaxMatch = 258;
-    // Kept from one picture to the next: a save must not pay for fresh pages.
-    static thread_local std::vector<std::int32_t> head;
-    static thread_local std::vector<std::uint8_t> bits;
+    std::vector<std::int32_t>& head = scratch.head;
+    std::vector<std::uint8_t>& bits = scratch.bits;
     head.assign(size_t(1) << kHashBits, -1);
     auto hash = [&](size_t i) {
         std::uint32_t v;
@@ -170,7 +195,7 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
     // Fixed codes take at most 9 bits a byte; a little more for the block's ends.
     if (bits.size() < n + n / 8 + 64) bits.resize(n + n / 8 + 64);
     BitWriter bw(bits.data());
-    bw.put(1, 1);  // the last block
+    bw.put(last ? 1 : 0, 1);
     bw.put(1, 2);  // fixed codes
     size_t i = 0, misses = 0;
     while (i < n) {
@@ -218,20 +243,23 @@ void deflate_fixed(const std::uint8_t* in, size_t n, std::vector<std::uint8_t>& 
         i = end;
     }
     bw.put(codes.lit[256], codes.lit_len[256]);
-    out.insert(out.end(), bits.data(), bw.finish());
+    if (!last) {
+        bw.put(0, 3);        // not the last, stored: its length follows on a byte boundary
+        bw.align();
+        bw.put(0xFFFF0000u, 32);  // no bytes (the length and its complement)
+    }
+    scratch.size = size_t(bw.finish() - bits.data());
+    scratch.adler = adler32(in, n);
 }
 
 // Every row is filtered by the one above ("up"): screenshots of the game are
 // smooth from row to row, and one filter for all rows keeps this quick. An image
 // with no translucent pixel (every screenshot and saved design) goes out as RGB.
-const std::vector<std::uint8_t>& filtered_rows(const Pixmap& pm, int channels) {
+// Rows [y0, y1) go to their place in `out`, which holds every row.
+void filter_rows(const Pixmap& pm, int channels, int y0, int y1, std::vector<std::uint8_t>& out) {
     const size_t stride = size_t(pm.w) * size_t(channels);
-    static thread_local std::vector<std::uint8_t> out;
-    out.resize((stride + 1) * size_t(pm.h));
     std::vector<std::uint8_t> rows[2] = {std::vector<std::uint8_t>(stride, 0), std::vector<std::uint8_t>(stride)};
-    for (int y = 0; y < pm.h; ++y) {
-        std::uint8_t* r = rows[(y + 1) & 1].data();
-        const std::uint8_t* prev = rows[y & 1].data();
+    auto pixels = [&](int y, std::uint8_t* r) {
         const std::uint32_t* src = pm.row(y);
         if (channels == 3) {
             for (int x = 0; x < pm.w; ++x) {
@@ -248,11 +276,16 @@ const std::vector<std::uint8_t>& filtered_rows(const Pixmap& pm, int channels) {
                 r[4 * x + 3] = std::uint8_t(p >> 24);
             }
         }
+    };
+    if (y0 > 0) pixels(y0 - 1, rows[y0 & 1].data());  // the row above the first
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* r = rows[(y + 1) & 1].data();
+        const std::uint8_t* prev = rows[y & 1].data();
+        pixels(y, r);
         std::uint8_t* o = out.data() + size_t(y) * (stride + 1);
         o[0] = 2;
         for (size_t i = 0; i < stride; ++i) o[1 + i] = std::uint8_t(r[i] - prev[i]);
     }
-    return out;
 }
 
 void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -277,9 +310,46 @@ void end_chunk(std::vector<std::uint8_t>& png, size_t at) {
 std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
     bool opaque = true;
     for (size_t i = 0; i < pm.px.size() && opaque; ++i) opaque = (pm.px[i] >> 24) == 255;
-    const std::vector<std::uint8_t>& rows = filtered_rows(pm, opaque ? 3 : 4);
+    const int channels = opaque ? 3 : 4;
+    const size_t row_bytes = size_t(pm.w) * size_t(channels) + 1;
+    // The picture is filtered and deflated in bands of rows, each on a thread of its
+    // own where there are cores for it: a save happens inside a frame. The bands are
+    // the same however many run at once, so every build writes the same file.
+    constexpr int kBands = 4;
+    static std::mutex busy;
+    const std::lock_guard<std::mutex> hold(busy);
+    static std::vector<std::uint8_t> rows;
+    static DeflateScratch bands[kBands];
+    rows.resize(row_bytes * size_t(pm.h));
+    auto first_row = [&](int k) { return int(std::int64_t(pm.h) * k / kBands); };
+    auto band = [&](int k) {
+        const int y0 = first_row(k), y1 = first_row(k + 1);
+        filter_rows(pm, channels, y0, y1, rows);
+        deflate_fixed(rows.data() + size_t(y0) * row_bytes, size_t(y1 - y0) * row_bytes, k == kBands - 1, bands[k]);
+    };
+    static const int cores = int(std::thread::hardware_concurrency());
+    int helpers = std::clamp(cores, 1, kBands) - 1;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    helpers = 0;  // a page without shared memory has no threads
+#endif
+    if (pm.h < 64) helpers = 0;
+    // Helper h deflates bands h + 1, h + 1 + helpers + 1, ...; this thread takes the rest.
+    std::vector<std::thread> threads;
+    for (int h = 0; h < helpers; ++h) {
+        try {
+            threads.emplace_back([&, h] {
+                for (int k = h + 1; k < kBands; k += helpers + 1) band(k);
+            });
+        } catch (const std::system_error&) {  // no thread to be had: its bands are done here
+            for (int k = h + 1; k < kBands; k += helpers + 1) band(k);
+        }
+    }
+    for (int k = 0; k < kBands; k += helpers + 1) band(k);
+    for (std::thread& t : threads) t.join();
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(rows.size() + rows.size() / 8 + 256);
+    size_t deflated = 0;
+    for (const DeflateScratch& d : bands) deflated += d.size;
+    png.reserve(deflated + 256);
     size_t chunk = begin_chunk(png, "IHDR");
     put_be32(png, std::uint32_t(pm.w));
     put_be32(png, std::uint32_t(pm.h));
@@ -287,8 +357,12 @@ std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
     end_chunk(png, chunk);
     chunk = begin_chunk(png, "IDAT");
     png.insert(png.end(), {0x78, 0x01});
-    deflate_fixed(rows.data(), rows.size(), png);
-    put_be32(png, adler32(rows.data(), rows.size()));
+    std::uint32_t adler = 1;  // of no bytes
+    for (int k = 0; k < kBands; ++k) {
+        png.insert(png.end(), bands[k].bits.data(), bands[k].bits.data() + bands[k].size);
+        adler = adler32_joined(adler, bands[k].adler, size_t(first_row(k + 1) - first_row(k)) * row_bytes);
+    }
+    put_be32(png, adler);
     end_chunk(png, chunk);
     end_chunk(png, begin_chunk(png, "IEND"));
     return png;

@@ -373,22 +373,47 @@ void SoftRenderer::blit(const FrameView& f, int dx, int dy, const Modulate& m) {
     }
 }
 
+namespace {
+
+// The screen box a frame's crop covers drawn at (x, y) about its origin (ox, oy),
+// scaled and turned counter-clockwise by `angle` degrees.
+struct ScreenBox {
+    double minx = 1e18, miny = 1e18, maxx = -1e18, maxy = -1e18;
+};
+ScreenBox screen_box(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys, double angle) {
+    const double rad = angle * M_PI / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // canvas point (u, v) -> screen: (x, y) + R * ((u - ox) * xs, (v - oy) * ys), counter-clockwise on screen
+    ScreenBox b;
+    for (auto [u, v] : {std::pair<double, double>{f.ox, f.oy}, {f.ox + f.w, f.oy}, {f.ox, f.oy + f.h},
+                        {f.ox + f.w, f.oy + f.h}}) {
+        const double dx = (u - ox) * xs, dy = (v - oy) * ys;
+        const double sx = x + c * dx + s * dy, sy = y - s * dx + c * dy;
+        b.minx = std::min(b.minx, sx); b.maxx = std::max(b.maxx, sx);
+        b.miny = std::min(b.miny, sy); b.maxy = std::max(b.maxy, sy);
+    }
+    return b;
+}
+
+}  // namespace
+
+bool SoftRenderer::lands_off_target(SpriteId s, int frame, double x, double y, double ox, double oy, double xs,
+                                    double ys, double angle) {
+    if (s < 0 || size_t(s) >= frames_.size() || frame < 0 || size_t(frame) >= frames_[size_t(s)].size()) return true;
+    const FrameView& crop = frames_[size_t(s)][size_t(frame)].view;  // known before the pixels are decoded
+    if (crop.w == 0 || crop.h == 0 || xs == 0 || ys == 0) return true;
+    // Two pixels of margin cover the rounding of every drawing path.
+    const ScreenBox b = screen_box(crop, x, y, ox, oy, xs, ys, angle);
+    const Pixmap& t = target();
+    return b.maxx < -2 || b.maxy < -2 || b.minx > t.w + 2 || b.miny > t.h + 2;
+}
+
 void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox, double oy, double xs, double ys,
                                double angle, const Modulate& m) {
     if (xs == 0 || ys == 0 || f.w == 0 || f.h == 0) return;
     const double rad = angle * M_PI / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
-    // canvas point (u, v) -> screen: (x, y) + R * ((u - ox) * xs, (v - oy) * ys), counter-clockwise on screen
-    auto to_screen = [&](double u, double v) {
-        const double dx = (u - ox) * xs, dy = (v - oy) * ys;
-        return std::pair<double, double>{x + c * dx + s * dy, y - s * dx + c * dy};
-    };
-    double minx = 1e18, miny = 1e18, maxx = -1e18, maxy = -1e18;
-    for (auto [u, v] : {std::pair<double, double>{f.ox, f.oy}, {f.ox + f.w, f.oy}, {f.ox, f.oy + f.h},
-                        {f.ox + f.w, f.oy + f.h}}) {
-        auto [sx, sy] = to_screen(u, v);
-        minx = std::min(minx, sx); maxx = std::max(maxx, sx); miny = std::min(miny, sy); maxy = std::max(maxy, sy);
-    }
+    const auto [minx, miny, maxx, maxy] = screen_box(f, x, y, ox, oy, xs, ys, angle);
     Pixmap& t = target();
     const int x0 = std::max(0, int(std::floor(minx))), x1 = std::min(t.w, int(std::ceil(maxx)));
     const int y0 = std::max(0, int(std::floor(miny))), y1 = std::min(t.h, int(std::ceil(maxy)));
@@ -516,7 +541,7 @@ const FrameView& SoftRenderer::remember_variant(SpriteId s, int frame, Colour ti
                                                 std::unique_ptr<OwnedFrame> of) {
     // A few MB: the figure in its current tints, whole and halved, with room to spare;
     // a drag through the colour square makes a new tint every frame and must not pile up.
-    constexpr size_t kBudget = 5u << 20;
+    constexpr size_t kBudget = 4u << 20;
     while (tint_bytes_ > kBudget && !tint_lru_.empty()) {
         auto old = tint_cache_.find(tint_lru_.back());
         tint_bytes_ -= old->second.first->pixels.px.size() * 4;
@@ -599,11 +624,15 @@ void SoftRenderer::draw_half(SpriteId s, int frame, const FrameView& f, double x
 }
 
 void SoftRenderer::draw_sprite_now(const SpriteDraw& d) {
-    const FrameView* f = frame_view(d.sprite, d.frame);
-    if (!f || f->w == 0) return;
+    // A frame drawn unseen (clear, or off the screen like the far end of an item row)
+    // is not decoded for it.
     Modulate m = make_modulate(kWhite, d.alpha);
     if (m.a == 0) return;
+    if (d.sprite < 0 || size_t(d.sprite) >= meta_.size()) return;
     const SpriteMeta& o = meta_[size_t(d.sprite)];
+    if (lands_off_target(d.sprite, d.frame, d.x, d.y, o.origin_x, o.origin_y, d.xscale, d.yscale, d.angle)) return;
+    const FrameView* f = frame_view(d.sprite, d.frame);
+    if (!f || f->w == 0) return;
     if (d.angle == 0 && d.xscale == 0.5 && d.yscale == 0.5) {
         draw_half(d.sprite, d.frame, *f, d.x, d.y, o.origin_x, o.origin_y, d.tint & 0xFFFFFF, m);
         return;
@@ -618,13 +647,14 @@ void SoftRenderer::draw_sprite_now(const SpriteDraw& d) {
 
 void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double x, double y, double w, double h,
                                       Colour tint, double alpha) {
-    const FrameView* f = frame_view(sprite, frame);
-    if (!f || f->w == 0) return;
+    const Modulate m = make_modulate(tint, alpha);
+    if (m.a == 0 || sprite < 0 || size_t(sprite) >= meta_.size()) return;
     const SpriteMeta& size = meta_[size_t(sprite)];
     if (size.w <= 0 || size.h <= 0) return;
     const double xs = w / size.w, ys = h / size.h;
-    const Modulate m = make_modulate(tint, alpha);
-    if (m.a == 0) return;
+    if (lands_off_target(sprite, frame, x, y, 0, 0, xs, ys, 0)) return;
+    const FrameView* f = frame_view(sprite, frame);
+    if (!f || f->w == 0) return;
     if (xs == 1 && ys == 1) {
         blit(*f, int(std::lround(x + f->ox)), int(std::lround(y + f->oy)), m);
         return;

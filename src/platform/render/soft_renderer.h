@@ -148,6 +148,10 @@ private:
     void remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots);
     // The frame's pixels, decoded now if need be; null for no such frame.
     const FrameView* frame_view(SpriteId s, int frame);
+    // True when a frame drawn so cannot put a pixel on the target (or there is no
+    // such frame), judged from its crop without decoding it.
+    bool lands_off_target(SpriteId s, int frame, double x, double y, double ox, double oy, double xs, double ys,
+                          double angle);
     bool decode(FrameSlot& slot);
     // A frame being decoded: all at once when it is drawn, or a piece on each frame
     // that has time for it when it is decoded ahead.
