@@ -5,6 +5,9 @@
 //   - every still room and dialog (the frames a walk marks with "#@idle NAME");
 //   - the frames that write to the disk: a picture (the finish screen's save and
 //     share) or the save files (a purchase, a reward), each flushed to the disk;
+//   - the worst frame of each walk's first play in a fresh process, where every
+//     page the game touches for the first time is the kernel's to map (a player's
+//     first minute), held to the single-frame cap;
 //   - the headless game's peak RSS over each walk, as a child process;
 //   - the time from starting the headless game to its first frame.
 // Exits 1 when a figure misses its goal, so scripts/bench.sh can fail.
@@ -201,6 +204,41 @@ bool play(const Walk& w, std::vector<Frame>& frames, std::string& error) {
     return true;
 }
 
+// Plays a walk once in a new process (this program again, with --fresh-child) and
+// reads back each frame's time; empty if it could not be played.
+std::vector<Frame> fresh_play(const Walk& w, std::string& error) {
+    int out[2];
+    if (pipe(out) != 0) return error = "no pipe", std::vector<Frame>{};
+    const std::string walk = fs::absolute(w.path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl("/proc/self/exe", "bench_walks", "--fresh-child", walk.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[65536];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return error = w.name + ": the fresh play failed", std::vector<Frame>{};
+    std::vector<Frame> frames;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        Frame fr;
+        f >> fr.ms >> fr.room >> fr.wrote;
+        if (fr.wrote == "-") fr.wrote.clear();
+        std::getline(f >> std::ws, fr.after_shot);
+        frames.push_back(fr);
+    }
+    return frames;
+}
+
 // Runs the headless game over a walk as a child process; its peak RSS in MB.
 double walk_peak_rss_mb(const Walk& w, std::string& error) {
     Folders f(w);
@@ -290,6 +328,18 @@ int main(int argc, char** argv) {
     std::string only;
     bool list_over = false;  // print every frame over the walk goal
     bool by_ratio = true;
+    if (argc == 3 && std::string(argv[1]) == "--fresh-child") {
+        // One play, in this new process; a line a frame for the parent.
+        std::vector<Frame> frames;
+        std::string error;
+        if (!play(read_walk(argv[2]), frames, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        for (const Frame& f : frames)
+            std::printf("%.4f %s %s %s\n", f.ms, f.room.c_str(), f.wrote.empty() ? "-" : f.wrote.c_str(), f.after_shot.c_str());
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--walks" && i + 1 < argc) walks_dir = argv[++i];
@@ -322,6 +372,13 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     }
     const std::vector<double> starts = start_times_ms(15);
+    std::vector<std::vector<Frame>> fresh;
+    std::vector<std::string> fresh_errors;
+    for (const Walk& w : walks) {
+        std::string error;
+        fresh.push_back(fresh_play(w, error));
+        fresh_errors.push_back(error);
+    }
 
     Report rep{memcpy_frame_ms(), by_ratio};
     std::printf("memcpy of one 480 x 800 frame: %.4f ms (every ratio below is to this)\n", rep.copy_ms);
@@ -428,6 +485,28 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < over_cap.size() && i < 12; ++i)
         std::printf("  %8.3f %s  %s\n", over_cap[i].ms, rep.ratio(over_cap[i].ms).c_str(), over_cap[i].where.c_str());
     if (over_cap.size() > 12) std::printf("  ... and %zu more\n", over_cap.size() - 12);
+
+    std::printf("\nFirst play of each walk in a fresh process (one play; every page is new to it)  goal: every frame %s\n",
+                rep.goal(kAnyFrameGoal).c_str());
+    std::printf("%-20s %17s  %s\n", "walk", "worst ms", "worst frame (and how many frames take over 2 ms)");
+    for (size_t i = 0; i < walks.size(); ++i) {
+        const std::vector<Frame>& frames = fresh[i];
+        if (frames.empty()) {
+            std::printf("%-20s could not be played: %s  %s\n", walks[i].name.c_str(), fresh_errors[i].c_str(), rep.verdict(false));
+            continue;
+        }
+        size_t worst = 0;
+        int over_walk_goal = 0;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            if (frames[k].ms > frames[worst].ms) worst = k;
+            over_walk_goal += frames[k].wrote.empty() && !rep.meets(frames[k].ms, kWalkFrameGoal);
+        }
+        const Frame& f = frames[worst];
+        std::printf("%-20s %8.3f %s  frame %zu in %s, after %s%s (%d)  %s\n", walks[i].name.c_str(), f.ms,
+                    rep.ratio(f.ms).c_str(), worst + 1, f.room.c_str(), f.after_shot.c_str(),
+                    f.wrote.empty() ? "" : (", writes " + f.wrote).c_str(), over_walk_goal,
+                    rep.verdict(rep.meets(f.ms, kAnyFrameGoal)));
+    }
 
     std::printf("\nHeadless peak RSS over each walk (the game as a child process)  goal: <= %.0f MB\n", kRssGoal);
     for (size_t i = 0; i < walks.size(); ++i) {

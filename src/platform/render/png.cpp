@@ -151,13 +151,22 @@ constexpr std::uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13
 constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// What deflating a part of the picture works in, kept from one picture to the next:
-// a save must not pay for fresh pages.
+// What filtering and deflating a band of the picture works in, kept from one picture
+// to the next (a save must not pay for fresh pages) and sized before the band's
+// thread starts, so that thread allocates nothing.
 struct DeflateScratch {
+    static constexpr int kHashBits = 14;  // a band is a quarter of the picture
     std::vector<std::int32_t> head;
     std::vector<std::uint8_t> bits;
-    size_t size = 0;      // bytes of `bits` the part took
-    std::uint32_t adler = 0;  // of the part's input
+    std::vector<std::uint8_t> lines[2];  // a row's bytes and the row's above, unfiltered
+    size_t size = 0;          // bytes of `bits` the band took
+    std::uint32_t adler = 0;  // of the band's input
+    void make_room(size_t input, size_t stride) {
+        head.resize(size_t(1) << kHashBits);
+        // Fixed codes take at most 9 bits a byte; a little more for the block's ends.
+        if (bits.size() < input + input / 8 + 64) bits.resize(input + input / 8 + 64);
+        for (auto& l : lines) l.resize(stride);
+    }
 };
 
 // One fixed-code block with greedy matching against the latest earlier place of
@@ -166,7 +175,7 @@ struct DeflateScratch {
 // part's block can be written on its own and simply follow it.
 void deflate_fixed(const std::uint8_t* in, size_t n, bool last, DeflateScratch& scratch) {
     static const FixedCodes codes;
-    constexpr int kHashBits = 14;  // a band is a quarter of the picture
+    constexpr int kHashBits = DeflateScratch::kHashBits;
     constexpr size_t kWindow = 32768, kMaxMatch = 258;
     std::vector<std::int32_t>& head = scratch.head;
     std::vector<std::uint8_t>& bits = scratch.bits;
@@ -192,8 +201,6 @@ void deflate_fixed(const std::uint8_t* in, size_t n, bool last, DeflateScratch& 
         }
         return t;
     }();
-    // Fixed codes take at most 9 bits a byte; a little more for the block's ends.
-    if (bits.size() < n + n / 8 + 64) bits.resize(n + n / 8 + 64);
     BitWriter bw(bits.data());
     bw.put(last ? 1 : 0, 1);
     bw.put(1, 2);  // fixed codes
@@ -256,9 +263,9 @@ void deflate_fixed(const std::uint8_t* in, size_t n, bool last, DeflateScratch& 
 // smooth from row to row, and one filter for all rows keeps this quick. An image
 // with no translucent pixel (every screenshot and saved design) goes out as RGB.
 // Rows [y0, y1) go to their place in `out`, which holds every row.
-void filter_rows(const Pixmap& pm, int channels, int y0, int y1, std::vector<std::uint8_t>& out) {
+void filter_rows(const Pixmap& pm, int channels, int y0, int y1, std::vector<std::uint8_t>& out,
+                 std::vector<std::uint8_t> (&rows)[2]) {
     const size_t stride = size_t(pm.w) * size_t(channels);
-    std::vector<std::uint8_t> rows[2] = {std::vector<std::uint8_t>(stride, 0), std::vector<std::uint8_t>(stride)};
     auto pixels = [&](int y, std::uint8_t* r) {
         const std::uint32_t* src = pm.row(y);
         if (channels == 3) {
@@ -277,7 +284,10 @@ void filter_rows(const Pixmap& pm, int channels, int y0, int y1, std::vector<std
             }
         }
     };
-    if (y0 > 0) pixels(y0 - 1, rows[y0 & 1].data());  // the row above the first
+    if (y0 == 0)
+        std::fill(rows[0].begin(), rows[0].end(), 0);  // above the top row: nothing
+    else
+        pixels(y0 - 1, rows[y0 & 1].data());  // the row above the band's first
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* r = rows[(y + 1) & 1].data();
         const std::uint8_t* prev = rows[y & 1].data();
@@ -322,9 +332,11 @@ std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
     static DeflateScratch bands[kBands];
     rows.resize(row_bytes * size_t(pm.h));
     auto first_row = [&](int k) { return int(std::int64_t(pm.h) * k / kBands); };
+    for (int k = 0; k < kBands; ++k)
+        bands[k].make_room(size_t(first_row(k + 1) - first_row(k)) * row_bytes, row_bytes - 1);
     auto band = [&](int k) {
         const int y0 = first_row(k), y1 = first_row(k + 1);
-        filter_rows(pm, channels, y0, y1, rows);
+        filter_rows(pm, channels, y0, y1, rows, bands[k].lines);
         deflate_fixed(rows.data() + size_t(y0) * row_bytes, size_t(y1 - y0) * row_bytes, k == kBands - 1, bands[k]);
     };
     static const int cores = int(std::thread::hardware_concurrency());
