@@ -210,7 +210,7 @@ private:
         Colour tint;  // white for none
         bool half;    // to be drawn at half size
     };
-    std::deque<Prefetch> prefetch_;  // frames to get ready on still frames
+    std::deque<Prefetch> prefetch_;  // frames to get ready on frames with time to spare
     // Takes the next step to what a prefetch asks for (a piece of the frame's pixels
     // decoded, up to about `budget` bytes, or its variant made): the bytes that took,
     // SIZE_MAX when the decoded frames have no room for it now. `done` tells whether
