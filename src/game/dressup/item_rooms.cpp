@@ -281,7 +281,11 @@ void par_item_buttons::record() {
         case Category::Bag: p.cur_bagA = a; p.cur_bagB = b; break;
         case Category::Glass: p.cur_glassA = a; p.cur_glassB = b; break;
         case Category::Shoes: p.cur_shoesA = a; p.cur_shoesB = b; break;
-        case Category::Background: s.outfit.backdrop = a; break;
+        case Category::Background:
+            s.outfit.backdrop = a;
+            // The hub behind this room shows it whole next.
+            if (const char* name = backdrop_sprite(a); *name) engine().prefetch(engine().sprite(name));
+            break;
     }
 }
 

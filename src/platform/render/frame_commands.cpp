@@ -4,6 +4,7 @@
 // with a clear, and each command draws the same thing every time it is given.
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "soft_renderer.h"
@@ -151,17 +152,19 @@ void SoftRenderer::end_frame() {
         still_ = screen_pixels();
         still_commands_ = frame_commands_;
     }
-    // A frame copied whole from the still, or one that was cheap to draw, leaves time
-    // (about a millisecond's worth of decoding) for frames the game expects
-    // to draw soon. They may take the place of frames no frame has drawn for a while
-    // (the screen shows those from the still), never of frames in use.
+    // What is left of a frame's first 1.25 ms goes to frames the game expects to draw
+    // soon, about a megabyte of decoding a millisecond: a frame copied whole from the
+    // still decodes about a megabyte, a busy frame nothing. They may take the place of
+    // frames no frame has drawn for a while (the screen shows those from the still),
+    // never of frames in use.
     const double drawn_ms = std::chrono::duration<double, std::milli>(Clock::now() - frame_start_).count();
-    if (copied_whole || drawn_ms < kCheapFrameMs) {
-        constexpr size_t kBytesPerFrame = 1u << 20;
+    const double left_ms = (copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
+    if (left_ms > 0 && !prefetch_.empty()) {
+        const size_t allowance = size_t(std::min(1.0, left_ms) * double(1u << 20));
         size_t spent = 0;
-        while (!prefetch_.empty() && spent < kBytesPerFrame) {
+        while (!prefetch_.empty() && spent < allowance) {
             bool done = false;
-            const size_t took = get_ready(prefetch_.front(), kBytesPerFrame - spent, done);
+            const size_t took = get_ready(prefetch_.front(), allowance - spent, done);
             if (took == SIZE_MAX) break;  // no room yet: try again on a later frame
             if (done) prefetch_.pop_front();
             spent += took;

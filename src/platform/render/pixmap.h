@@ -66,6 +66,28 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
 // exactly what `over` returns.
 inline std::uint32_t over_flat(std::uint32_t s, std::uint32_t d) { return s + scale_all(d, 255 - (s >> 24)); }
 
+// One translucent premultiplied colour over a run of pixels, exactly `over_flat` on
+// each: worked byte by byte in 16 bits, which the compiler runs sixteen bytes at a
+// time. No channel can carry into the next: a channel of `p` is at most its alpha,
+// and the scaled destination at most 255 less that alpha.
+inline void veil_row(std::uint32_t* row, size_t n, std::uint32_t p) {
+    const std::uint16_t k = std::uint16_t(255 - (p >> 24));
+    std::uint8_t pattern[16];
+    for (int i = 0; i < 16; ++i) pattern[i] = std::uint8_t(p >> (8 * (i & 3)));  // little-endian pixels
+    auto* b = reinterpret_cast<std::uint8_t*>(row);
+    const size_t bytes = n * 4;
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16)
+        for (int j = 0; j < 16; ++j) {
+            const std::uint16_t t = std::uint16_t(b[i + size_t(j)] * k + 128);
+            b[i + size_t(j)] = std::uint8_t(pattern[j] + ((t + (t >> 8)) >> 8));
+        }
+    for (; i < bytes; ++i) {
+        const std::uint16_t t = std::uint16_t(b[i] * k + 128);
+        b[i] = std::uint8_t(pattern[i & 15] + ((t + (t >> 8)) >> 8));
+    }
+}
+
 // dst = dst + src per channel, saturating.
 inline std::uint32_t add(std::uint32_t s, std::uint32_t d) {
     std::uint32_t out = 0;

@@ -681,8 +681,7 @@ void SoftRenderer::fill_rect_now(double x1, double y1, double x2, double y2, Col
         } else if ((p >> 24) == 255) {
             std::fill(row + l, row + r, p);
         } else {
-            // A veil: one translucent colour over the row, several pixels at a time.
-            for (int x = l; x < r; ++x) row[x] = over_flat(p, row[x]);
+            veil_row(row + l, size_t(r - l), p);  // a veil: one translucent colour over the row
         }
     }
 }

@@ -216,8 +216,8 @@ private:
     // SIZE_MAX when the decoded frames have no room for it now. `done` tells whether
     // the prefetch is complete.
     size_t get_ready(const Prefetch& p, size_t budget, bool& done);
-    // A frame that drew in less than this leaves time for prefetching.
-    static constexpr double kCheapFrameMs = 0.5;
+    // A frame leaves what is left of this much time for prefetching.
+    static constexpr double kBusyFrameMs = 1.25;
     using Clock = std::chrono::steady_clock;
     Clock::time_point frame_start_;
     std::vector<std::uint8_t> compressed_;  // the frame being decoded, as read from the pack
