@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 export SDL_AUDIODRIVER=dummy
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target silkward bench_walks bench_frame bench_game >"$build/bench-build.log" 2>&1 ||
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target silkward bench_walks bench_frame bench_game >"$build/bench-build.log" 2>&1 ||
     { tail -n 40 "$build/bench-build.log" >&2; exit 2; }
 if [ "$all" = 1 ]; then
     "$build/bench_frame" || true

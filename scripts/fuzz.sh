@@ -23,7 +23,7 @@ fi
 
 if [ "$long" -eq 1 ]; then
   mkdir -p "$build/fuzz-corpus"
-  exec "$fuzzer" -max_total_time="${SILKWARD_FUZZ_SECONDS:-3600}" -jobs="$(nproc)" -workers="$(nproc)" \
+  exec "$fuzzer" -max_total_time="${SILKWARD_FUZZ_SECONDS:-3600}" -jobs="${JOBS:-$(nproc)}" -workers="${JOBS:-$(nproc)}" \
     -artifact_prefix="$build/" -print_final_stats=1 "$build/fuzz-corpus" fuzz/corpus/ini
 fi
 

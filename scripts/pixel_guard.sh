@@ -11,7 +11,7 @@
 #   --no-build    use the current build folder's game as it is
 #   --shots DIR   where the shots go: DIR/base/WALK/ and DIR/current/WALK/
 #                 (default /tmp/pixel-guard-shots)
-#   --jobs N      walks played at once (default: the number of CPUs, at most 8)
+#   --jobs N      walks played at once (default: $JOBS, else the number of CPUs; at most 8)
 #
 # The base build stays in /tmp/pixel-guard-<commit>/ for the next run.
 set -euo pipefail
@@ -21,7 +21,7 @@ root="$(pwd)"
 build="build"
 rebuild=1
 shots="/tmp/pixel-guard-shots"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 base_rev=""
 while [ $# -gt 0 ]; do
@@ -57,7 +57,7 @@ if [ ! -x "$base_build/silkward" ]; then
     log "pixel guard: building $short in $base_build"
     cmake -S "$tree" -B "$base_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILKWARD_TESTS=OFF -DSILKWARD_BENCH=OFF \
         >"$home/cmake.log" 2>&1 || { cat "$home/cmake.log" >&2; exit 2; }
-    cmake --build "$base_build" -j"$(nproc)" --target silkward >"$home/build.log" 2>&1 ||
+    cmake --build "$base_build" -j"${JOBS:-$(nproc)}" --target silkward >"$home/build.log" 2>&1 ||
         { tail -n 40 "$home/build.log" >&2; exit 2; }
 fi
 
@@ -67,7 +67,7 @@ if [ "$rebuild" = 1 ]; then
         cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     log "pixel guard: building the current game in $build"
-    cmake --build "$build" -j"$(nproc)" --target silkward >"$home/current-build.log" 2>&1 ||
+    cmake --build "$build" -j"${JOBS:-$(nproc)}" --target silkward >"$home/current-build.log" 2>&1 ||
         { tail -n 40 "$home/current-build.log" >&2; exit 2; }
 fi
 [ -x "$build/silkward" ] || { log "no game at $build/silkward"; exit 2; }

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 native="${1:-build}"
 scripts/web.sh --no-serve --native "$native"
-cmake --build "$native" -j"$(nproc)" --target silkward
+cmake --build "$native" -j"${JOBS:-$(nproc)}" --target silkward
 # The browser driver from npm, installed again only when its lock file changes.
 if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.silkward-lock 2>/dev/null; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.silkward-lock)

@@ -17,7 +17,7 @@ done
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port wants a number" >&2; exit 2 ;; esac
 
 scripts/setup.sh
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 # Debian's emcc runs its JavaScript tools with the system's node modules (acorn).
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
