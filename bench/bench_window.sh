@@ -18,12 +18,8 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 cc -O2 -shared -fPIC -o "$work/probe.so" bench/present_probe.c -ldl
-display=":$((900 + RANDOM % 90))"
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
+. scripts/x_session.sh
+start_x_session "$work"
 
 mkdir -p "$work/data"
 printf '[player]\ncoins=100000\n' >"$work/data/gamedata.ini"

@@ -99,13 +99,8 @@ for display in "" ":97"; do
 done
 
 # --- the window ----------------------------------------------------------------------------------
-display=":$((90 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
-unset WAYLAND_DISPLAY
+. scripts/x_session.sh
+start_x_session "$work"
 
 game_pid="" game_wid="" game_log=""
 start_game() {  # start_game DATA_DIR AUDIO_FILE

@@ -171,7 +171,7 @@ std::vector<std::uint8_t> compress(const Frame& f) {
     std::vector<std::uint8_t> out(size_t(LZ4_compressBound(int(raw.size()))));
     const int size = LZ4_compress_HC(reinterpret_cast<const char*>(raw.data()), reinterpret_cast<char*>(out.data()),
                                      int(raw.size()), int(out.size()), LZ4HC_CLEVEL_MAX);
-    if (size <= 0 && !raw.empty()) return {};
+    if (size <= 0) return {};
     out.resize(size_t(size));
     return out;
 }

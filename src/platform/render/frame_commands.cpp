@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "soft_renderer.h"
 
@@ -18,59 +19,46 @@ bool SoftRenderer::Command::same(const Command& o) const {
            colour == o.colour && std::memcmp(v, o.v, sizeof v) == 0 && text == o.text;
 }
 
-void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+SoftRenderer::Command SoftRenderer::Command::make(Kind kind, SpriteId sprite, int frame, Colour colour,
+                                                  std::initializer_list<double> values) {
     Command c;
-    c.kind = Command::Kind::Sprite;
-    c.sprite = d.sprite;
-    c.frame = d.frame;
-    c.colour = d.tint;
-    c.v[0] = d.x, c.v[1] = d.y, c.v[2] = d.xscale, c.v[3] = d.yscale, c.v[4] = d.angle, c.v[5] = d.alpha;
-    submit(std::move(c));
+    c.kind = kind;
+    c.sprite = sprite;
+    c.frame = frame;
+    c.colour = colour;
+    std::copy(values.begin(), values.end(), c.v);
+    return c;
+}
+
+void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+    submit(Command::make(Command::Kind::Sprite, d.sprite, d.frame, d.tint,
+                         {d.x, d.y, d.xscale, d.yscale, d.angle, d.alpha}));
 }
 
 void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
                                   double alpha) {
-    Command c;
-    c.kind = Command::Kind::Stretched;
-    c.sprite = sprite;
-    c.frame = frame;
-    c.colour = tint;
-    c.v[0] = x, c.v[1] = y, c.v[2] = w, c.v[3] = h, c.v[4] = alpha;
-    submit(std::move(c));
+    submit(Command::make(Command::Kind::Stretched, sprite, frame, tint, {x, y, w, h, alpha}));
 }
 
 void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
-    Command c;
-    c.kind = Command::Kind::Rect;
-    c.colour = colour;
-    c.v[0] = x1, c.v[1] = y1, c.v[2] = x2, c.v[3] = y2, c.v[4] = alpha;
-    submit(std::move(c));
+    submit(Command::make(Command::Kind::Rect, kNoSprite, 0, colour, {x1, y1, x2, y2, alpha}));
 }
 
 void SoftRenderer::clear(Colour colour, double alpha) {
-    Command c;
-    c.kind = Command::Kind::Clear;
-    c.colour = colour;
-    c.v[0] = alpha;
-    submit(std::move(c));
+    submit(Command::make(Command::Kind::Clear, kNoSprite, 0, colour, {alpha}));
 }
 
 void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
                                   double alpha) {
-    Command c;
-    c.kind = Command::Kind::Text;
+    Command c = Command::make(Command::Kind::Text, kNoSprite, 0, colour, {x, y, alpha});
     c.handle = font;
     c.text = line;
-    c.colour = colour;
-    c.v[0] = x, c.v[1] = y, c.v[2] = alpha;
     submit(std::move(c));
 }
 
 void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
-    Command c;
-    c.kind = Command::Kind::Surface;
+    Command c = Command::make(Command::Kind::Surface, kNoSprite, 0, 0, {x, y});
     c.handle = s;
-    c.v[0] = x, c.v[1] = y;
     submit(std::move(c));
 }
 
@@ -148,7 +136,7 @@ void SoftRenderer::end_frame() {
     const size_t n = frame_commands_.size();
     const bool copied_whole = restored_ && n == still_commands_.size();
     // A frame the same as the one before, start to end, is a still of its own.
-    if (!diverged_ && n == previous_commands_.size() && n >= 2 && !(restored_ && n == still_commands_.size())) {
+    if (!diverged_ && n == previous_commands_.size() && n >= 2 && !copied_whole) {
         still_ = screen_pixels();
         still_commands_ = frame_commands_;
     }
@@ -175,7 +163,7 @@ void SoftRenderer::end_frame() {
 }
 
 size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
-    constexpr std::uint64_t kIdleFrames = 8;
+    constexpr std::uint64_t kIdleFrames = 8;  // frames not drawn for this long may go
     FrameSlot& slot = frames_[size_t(p.sprite)][size_t(p.frame)];
     const bool plain = !p.half && p.tint == kWhite;
     done = true;
@@ -186,10 +174,7 @@ size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
     if (!slot.view.px) {
         if (!slot.pack || slot.broken) return 0;
         if (!decoding_ || decoding_->slot != &slot) {
-            while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty() &&
-                   decoded_lru_.back()->drawn_in + kIdleFrames < frame_count_)
-                drop_oldest_decoded();
-            if (decoded_bytes_ + slot.raw > kDecodedBudget) return SIZE_MAX;
+            if (!make_room(slot.raw, kIdleFrames)) return SIZE_MAX;
             decoding_ = std::make_unique<Decoding>();
             if (!start_decoding(slot, *decoding_)) {
                 finish_decoding(*decoding_, false);

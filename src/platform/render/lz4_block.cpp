@@ -63,8 +63,4 @@ Lz4Block::State Lz4Block::step(size_t budget) {
     return state_ = op == out_end ? State::Done : State::Damaged;
 }
 
-bool lz4_decode_exact(const std::uint8_t* in, size_t in_size, std::uint8_t* out, size_t out_size) {
-    return Lz4Block(in, in_size, out, out_size).step(out_size + 1) == Lz4Block::State::Done;
-}
-
 }  // namespace sw

@@ -74,18 +74,16 @@ inline void veil_row(std::uint32_t* row, size_t n, std::uint32_t p) {
     const std::uint16_t k = std::uint16_t(255 - (p >> 24));
     std::uint8_t pattern[16];
     for (int i = 0; i < 16; ++i) pattern[i] = std::uint8_t(p >> (8 * (i & 3)));  // little-endian pixels
+    auto mix = [k](std::uint8_t d, std::uint8_t c) {  // c + d * k / 255, rounded as mul255
+        const std::uint16_t t = std::uint16_t(d * k + 128);
+        return std::uint8_t(c + ((t + (t >> 8)) >> 8));
+    };
     auto* b = reinterpret_cast<std::uint8_t*>(row);
     const size_t bytes = n * 4;
     size_t i = 0;
     for (; i + 16 <= bytes; i += 16)
-        for (int j = 0; j < 16; ++j) {
-            const std::uint16_t t = std::uint16_t(b[i + size_t(j)] * k + 128);
-            b[i + size_t(j)] = std::uint8_t(pattern[j] + ((t + (t >> 8)) >> 8));
-        }
-    for (; i < bytes; ++i) {
-        const std::uint16_t t = std::uint16_t(b[i] * k + 128);
-        b[i] = std::uint8_t(pattern[i & 15] + ((t + (t >> 8)) >> 8));
-    }
+        for (size_t j = 0; j < 16; ++j) b[i + j] = mix(b[i + j], pattern[j]);
+    for (; i < bytes; ++i) b[i] = mix(b[i], pattern[i & 15]);
 }
 
 // dst = dst + src per channel, saturating.

@@ -185,13 +185,14 @@ bool SoftRenderer::read_index(std::unique_ptr<PackFile>& file, const std::vector
             if (!r.get(x)) return false;
         if (!r.get(font.first) || !r.get(font.count) || font.count > 256 || v[2] <= 0 || v[2] > 1024) return false;
         font.px = v[0]; font.line_skip = v[1]; font.height = v[2];
+        std::vector<std::uint32_t> glyph_at;  // where each glyph's image is in the pack
         for (std::uint32_t g = 0; g < font.count; ++g) {
             std::int32_t w = 0;
             std::uint32_t offset = 0;
             if (!r.get(w) || !r.get(offset) || w < 0 || w > 4096 || !inside(offset, size_t(w) * size_t(font.height)))
                 return false;
             font.widths.push_back(w);
-            font.glyph_at.push_back(offset);
+            glyph_at.push_back(offset);
         }
         const size_t steps = size_t(font.count) * font.count;
         if (r.at + steps * 2 > r.size) return false;
@@ -201,7 +202,7 @@ bool SoftRenderer::read_index(std::unique_ptr<PackFile>& file, const std::vector
         for (std::uint32_t g = 0; g < font.count; ++g) {
             const size_t n = size_t(font.widths[g]) * size_t(font.height);
             font.alpha.emplace_back(n);
-            if (!file->read(font.glyph_at[g], n, font.alpha.back().data())) return false;
+            if (!file->read(glyph_at[g], n, font.alpha.back().data())) return false;
         }
         baked.push_back(std::move(font));
     }
@@ -293,6 +294,13 @@ void SoftRenderer::drop_oldest_decoded() {
     old->view.spans = nullptr;
 }
 
+bool SoftRenderer::make_room(size_t bytes, std::uint64_t idle_frames) {
+    while (decoded_bytes_ + bytes > kDecodedBudget && !decoded_lru_.empty() &&
+           (idle_frames == 0 || decoded_lru_.back()->drawn_in + idle_frames < frame_count_))
+        drop_oldest_decoded();
+    return decoded_bytes_ + bytes <= kDecodedBudget;
+}
+
 bool SoftRenderer::start_decoding(FrameSlot& slot, Decoding& d) {
     // Pixels and spans decode straight into one block; the spans start on a
     // 4-byte boundary right after the pixels.
@@ -316,8 +324,7 @@ bool SoftRenderer::finish_decoding(Decoding& d, bool good) {
         slot.broken = true;
         return false;
     }
-    // Drop the frames drawn longest ago until this one fits the budget.
-    while (decoded_bytes_ + slot.raw > kDecodedBudget && !decoded_lru_.empty()) drop_oldest_decoded();
+    make_room(slot.raw);
     slot.view.px = d.data.get();
     slot.view.spans = spans;
     slot.decoded = std::move(d.data);
@@ -418,11 +425,11 @@ void SoftRenderer::transformed(const FrameView& f, double x, double y, double ox
     const int x0 = std::max(0, int(std::floor(minx))), x1 = std::min(t.w, int(std::ceil(maxx)));
     const int y0 = std::max(0, int(std::floor(miny))), y1 = std::min(t.h, int(std::ceil(maxy)));
     if (x0 >= x1 || y0 >= y1) return;
-    const bool plain = m.identity();
     if (angle == 0) {
         scaled(f, x, y, ox, oy, xs, ys, x0, x1, y0, y1, m);
         return;
     }
+    const bool plain = m.identity();
     // Inverse map: screen offset (X, Y) -> (dx, dy) = R^-1 (X, Y); u = dx / xs + ox.
     const double du_dx = c / xs, dv_dx = s / ys;
     for (int py = y0; py < y1; ++py) {

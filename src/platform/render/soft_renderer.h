@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -76,6 +77,7 @@ private:
         double v[6] = {};
         std::string text;
         bool same(const Command& o) const;
+        static Command make(Kind kind, SpriteId sprite, int frame, Colour colour, std::initializer_list<double> values);
     };
     // A frame is drawn from scratch by its commands in order, so a frame whose first
     // commands are those of an earlier frame starts from the image those commands
@@ -125,7 +127,6 @@ private:
         int px = 0, line_skip = 0, height = 0;
         std::uint32_t first = 0, count = 0;
         std::vector<int> widths;
-        std::vector<std::uint32_t> glyph_at;           // where each glyph's image is in the pack
         std::vector<std::vector<std::uint8_t>> alpha;  // each glyph's image
         std::vector<std::int16_t> steps;
         int glyph(unsigned char c) const;
@@ -167,6 +168,10 @@ private:
     bool finish_decoding(Decoding& d, bool good);
     std::unique_ptr<Decoding> decoding_;  // the frame being decoded ahead, if any
     void drop_oldest_decoded();  // the decoded frame drawn longest ago
+    // Drops decoded frames, those drawn longest ago first, until `bytes` more fit the
+    // budget; only frames no frame has drawn for `idle_frames` when that is not 0.
+    // False if they still do not fit.
+    bool make_room(size_t bytes, std::uint64_t idle_frames = 0);
     bool read_index(std::unique_ptr<PackFile>& file, const std::vector<std::uint8_t>& index, Assets& assets);
     Pixmap& target() { return surfaces_[size_t(target_)]; }
     Pixmap& screen_pixels() { return surfaces_[0]; }
@@ -201,7 +206,7 @@ private:
 
     std::vector<std::vector<FrameSlot>> frames_;  // by sprite id
     std::vector<SpriteMeta> meta_;
-    std::vector<std::unique_ptr<PackFile>> packs_;  // mapped pack files the slots read from
+    std::vector<std::unique_ptr<PackFile>> packs_;  // open pack files the slots read from
     std::list<FrameSlot*> decoded_lru_;             // decoded pack frames, latest drawn first
     size_t decoded_bytes_ = 0;
     struct Prefetch {
