@@ -21,12 +21,20 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # (about twice as fast; phones' browsers have them since 2021-2023). Integer and
 # strict floating-point arithmetic, so the pixels stay exactly the native ones.
 add_compile_options(-msimd128)
-# The web toolchain's library lacks the double forms of to_chars and from_chars.
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src)
+
+# Header-only libraries from the host, each through a folder of its own: the host's
+# include folder as a whole would bring its C library along.
+set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE})
+foreach(lib nlohmann fast_float)
+  if(EXISTS /usr/include/${lib} AND NOT EXISTS ${WEB_HOST_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${WEB_HOST_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
 
 # The desktop services that are plain C++ serve the browser too: the SD card's path
 # rules, the kept reminders, the link rules and the atomic file writes.
@@ -36,20 +44,13 @@ list(APPEND PLATFORM_SOURCES src/platform/desktop/files.cpp src/platform/desktop
      src/platform/desktop/notifications.cpp src/platform/desktop/links.cpp)
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src ${SILKWARD_GENERATED})
+target_include_directories(platform SYSTEM PRIVATE ${WEB_HOST_INCLUDE})
 target_link_libraries(platform PUBLIC engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(game PUBLIC engine platform)
-
-# Header-only libraries from the host, each through a folder of its own: the host's
-# include folder as a whole would bring its C library along.
-set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
-file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE})
-if(EXISTS /usr/include/nlohmann AND NOT EXISTS ${WEB_HOST_INCLUDE}/nlohmann)
-  file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_INCLUDE}/nlohmann SYMBOLIC)
-endif()
 
 # The session and the script language of the headless runner, for the replay mode.
 add_library(runner STATIC src/runner/session.cpp src/runner/headless.cpp)

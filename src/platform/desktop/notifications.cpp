@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../ini.h"
+#include "../number_text.h"
 #include "files.h"
 
 namespace sw {
@@ -62,7 +62,7 @@ std::vector<std::string> split_tabs(const std::string& line) {
 std::string DesktopNotifications::encode(const std::vector<Note>& notes) {
     std::string out = "# Silkward Studio reminders: time, title, text, payload (tab-separated)\n";
     for (const auto& n : notes)
-        out += IniFile::format(n.when) + "\t" + escape(n.title) + "\t" + escape(n.text) + "\t" + escape(n.data) + "\n";
+        out += format_double(n.when) + "\t" + escape(n.title) + "\t" + escape(n.text) + "\t" + escape(n.data) + "\n";
     return out;
 }
 
@@ -85,10 +85,7 @@ std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::
             continue;
         }
         Note n;
-        const char* first = parts[0].data();
-        const char* last = first + parts[0].size();
-        const auto [ptr, ec] = std::from_chars(first, last, n.when);
-        if (ec != std::errc() || ptr != last || !std::isfinite(n.when)) {
+        if (!parse_double(parts[0], n.when)) {
             reject("the time \"" + parts[0].substr(0, 40) + "\" is not a number");
             continue;
         }
