@@ -9,7 +9,8 @@
 find_program(SILKWARD_CLANG NAMES clang++ clang++-14 DOC "clang, for the fuzz target")
 if(SILKWARD_CLANG)
   set(fuzz_ini ${CMAKE_BINARY_DIR}/fuzz_ini)
-  set(fuzz_ini_sources ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/number_text.cpp)
+  set(fuzz_ini_sources ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/number_text.cpp
+                        ${CMAKE_SOURCE_DIR}/src/platform/file_store.cpp)
   add_custom_command(OUTPUT ${fuzz_ini}
     COMMAND ${SILKWARD_CLANG} -std=c++20 -O1 -g -fno-omit-frame-pointer
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined

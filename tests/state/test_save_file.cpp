@@ -198,22 +198,24 @@ std::string every_key_set_to(const std::string& value) {
 // be read, runs on with it, and its next write keeps every key it found.
 TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
     std::string many = "[player]\n";
-    for (int i = 0; i < 100000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 60000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     struct Case {
         const char* name;
         std::string text;
         double coins;       // as the game reads it
         bool walk = false;  // also play through the menu, the hub and an item room on it
+        std::string read = "";  // what the game reads of a file too large to be a save ("" = all of it)
     };
     const Case cases[] = {
         {"byte-order mark", "\xEF\xBB\xBF[player]\ncoins=5000\nhijabA=2\n", 5000},
         {"CR line ends", "[player]\r\ncoins=5000\r\nhijabA=2\r\n", 5000},
         {"NUL bytes", std::string("[player]\ncoins=5000\n\0\0\0garbage\nhij\0abA=3\nhijabA=2\n", 48), 5000},
-        {"a 10 MB line", "[player]\nnote=" + std::string(10 << 20, 'x') + "\ncoins=5000\n", 5000},
+        {"a 10 MB line", "[player]\ncoins=5000\nhijabA=2\nnote=" + std::string(10 << 20, 'x') + "\nfirst=0\n", 5000,
+         false, "[player]\ncoins=5000\nhijabA=2\n"},
         {"a key twice", "[player]\ncoins=1\ncoins=5000\n", 5000},
         {"a section twice", "[player]\ncoins=1\n[hijab]\nA1B3=1\n[player]\ncoins=5000\n", 5000},
         {"keys before any section", "coins=1\n[player]\ncoins=5000\n", 5000},
-        {"100k keys", many + "coins=5000\n", 5000},
+        {"60k keys, under the size limit", many + "coins=5000\n", 5000},
         {"every key NaN", every_key_set_to("nan"), 0, true},
         {"every key infinite", every_key_set_to("-inf"), 0, true},
         {"every key 1e308", every_key_set_to("1e308"), 1e308, true},
@@ -242,7 +244,7 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
         s.scripted()->notify({{"type", "local"}, {"status", "1"}, {"data", "daily_reward"}});
         s.step(2);
         IniFile before, after;
-        before.load(c.text);
+        before.load(c.read.empty() ? c.text : c.read);
         after.open(g.data() + "/gamedata.ini");
         EXPECT_EQ(after.read("player", "first", -7), -7);
         for (const auto& [section, key] : every_key()) {
