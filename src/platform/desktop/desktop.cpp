@@ -64,6 +64,10 @@ struct DesktopPlatform::Impl {
         notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
+        storage.set_reporter([this](const std::string& t) {
+            log.line("storage: " + t);
+            notices.show(t);
+        });
     }
 
     // SDL hands the window's pointer events over in the game's room coordinates (the
