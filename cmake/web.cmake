@@ -28,12 +28,8 @@ file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src)
 
-# The desktop services that are plain C++ serve the browser too: the SD card's path
-# rules, the kept reminders, the link rules and the atomic file writes.
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/scripted/*.cpp
      src/platform/render/*.cpp src/platform/web/*.cpp)
-list(APPEND PLATFORM_SOURCES src/platform/desktop/files.cpp src/platform/desktop/sdcard.cpp
-     src/platform/desktop/notifications.cpp src/platform/desktop/links.cpp)
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(platform PUBLIC engine)
