@@ -53,7 +53,6 @@ add_library(game STATIC
   src/game/dressup/rooms.cpp
   src/game/dressup/skin_room.cpp
   src/game/dressup/subroom.cpp
-  src/game/frontend/dialog.cpp
   src/game/frontend/logo.cpp
   src/game/frontend/menus.cpp
   src/game/frontend/paths.cpp
@@ -70,7 +69,8 @@ add_library(game STATIC
   src/game/rewards/gift.cpp
   src/game/rewards/prompts.cpp
   src/game/state/control.cpp
-  src/game/state/state.cpp)
+  src/game/state/state.cpp
+  src/game/ui/dialog.cpp)
 target_link_libraries(game PUBLIC engine platform_core)
 
 add_library(runner STATIC
