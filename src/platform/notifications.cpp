@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../number_text.h"
 #include "files.h"
+#include "number_text.h"
 
 namespace sw {
 
