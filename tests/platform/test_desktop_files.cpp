@@ -1,7 +1,12 @@
 // The desktop services that keep files: reminders in the data folder, the SD card in
 // the pictures folder, shared images and the analytics log. All on real files in a
 // temporary folder.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,6 +16,8 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/share.h"
 #include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/render/png.h"
 #include "platform/notifications.h"
 #include "platform/sdcard.h"
 #include "state/faults.h"
@@ -245,6 +252,16 @@ TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHom
     setenv("XDG_PICTURES_DIR", "/srv/art", 1);
     EXPECT_EQ(DesktopPlatform::default_pictures_dir(), "/srv/art");
 
+    // A HOME that is empty or relative is no home: the password database's is.
+    unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    for (const char* home : {"", "relative/home"}) {
+        setenv("HOME", home, 1);
+        EXPECT_EQ(DesktopPlatform::default_pictures_dir().rfind(std::string(pw->pw_dir), 0), 0u) << '"' << home << '"';
+    }
+
     for (const auto& [name, value] : saved) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
@@ -272,7 +289,7 @@ struct Sharing {
 
 TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesigns) {
     Sharing s;
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, '\x42');
+    const std::string png = whole_png(std::string(3000, '\x42'));
     s.dir.write("data/myhijab.png", png);
     s.share.share("Let's play!", "https://example.com/game", s.dir.file("data/myhijab.png"));
     ASSERT_EQ(s.clipboard.size(), 1u);
@@ -281,11 +298,11 @@ TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesig
     EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
 
     // Shared again within the same second: a second file, the first one untouched.
-    s.dir.write("data/myhijab.png", "another picture");
+    s.dir.write("data/myhijab.png", whole_png("another picture"));
     s.share.share("Again", "https://example.com/game", s.dir.file("data/myhijab.png"));
     EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
     EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
-    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"), "another picture");
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"), whole_png("another picture"));
 
     s.share.share_text("Play this game, it's fun! https://example.com/s");
     EXPECT_EQ(s.clipboard.back(), "Play this game, it's fun! https://example.com/s");
@@ -293,15 +310,44 @@ TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesig
     EXPECT_TRUE(s.calls.contains("share.text Play this game, it's fun! https://example.com/s"));
 }
 
-TEST(DesktopShare, AMissingImageOrNoClipboardIsLoggedAndNothingBreaks) {
+TEST(DesktopShare, WithoutAClipboardTheTextIsLoggedAndNothingBreaks) {
     Sharing s;
     s.has_clipboard = false;
-    s.share.share("Text", "https://example.com", s.dir.file("data/none.png"));
-    EXPECT_EQ(s.share.last_copy(), "");
-    EXPECT_NE(s.log.with("is not there"), "");
+    s.dir.write("data/myhijab.png", whole_png("picture"));
+    s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
     EXPECT_NE(s.log.with("no clipboard"), "");
     EXPECT_NE(s.log.with("Text https://example.com"), "") << "the text is still in the log for the player";
-    EXPECT_FALSE(fs::exists(s.designs()) && !fs::is_empty(s.designs()));
+    EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000.png");
+}
+
+// A picture the disk could not take whole (or at all) is never handed on: nothing
+// goes on the clipboard, nothing among the designs, and the player is told.
+TEST(DesktopShare, APictureThatIsNotWholeIsNeverShared) {
+    struct Case {
+        const char* name;
+        std::function<void(Sharing&)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](Sharing&) {}},
+        {"torn part way", [](Sharing& s) { s.dir.write("data/myhijab.png", whole_png(std::string(40000, 'x')).substr(0, 40000)); }},
+        {"not a PNG", [](Sharing& s) { s.dir.write("data/myhijab.png", std::string(40000, '\0')); }},
+        {"a FIFO", [](Sharing& s) {
+             fs::create_directories(s.dir.file("data"));
+             ASSERT_EQ(mkfifo(s.dir.file("data/myhijab.png").c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sharing s;
+        std::vector<std::string> notices;
+        s.share.on_notice = [&](const std::string& t) { notices.push_back(t); };
+        c.make(s);
+        s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
+        EXPECT_EQ(s.share.last_copy(), "");
+        EXPECT_TRUE(s.clipboard.empty());
+        EXPECT_TRUE(!fs::exists(s.designs()) || fs::is_empty(s.designs()));
+        EXPECT_EQ(notices, std::vector<std::string>{"Not shared: the picture could not be saved (is the disk full?)"});
+    }
 }
 
 TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
@@ -396,7 +442,9 @@ TEST(DesktopFiles, AtomicWritesNeverFollowALinkPlantedAtATemporaryName) {
     ASSERT_TRUE(desktop::write_atomically(dir.file("reminders.txt"), "new reminders\n", &why)) << why;
     dir.write("picture.png", "a picture");
     fs::create_symlink(dir.file("precious.txt"), dir.file("copy.png.tmp"));
-    ASSERT_TRUE(desktop::copy_atomically(dir.file("picture.png"), dir.file("copy.png"), &why)) << why;
+    std::string picture;
+    ASSERT_TRUE(desktop::read_whole(dir.file("picture.png"), picture, &why)) << why;
+    ASSERT_EQ(desktop::write_new({dir.file("copy.png")}, picture, &why), dir.file("copy.png")) << why;
     EXPECT_EQ(dir.read("precious.txt"), "keep me");
     EXPECT_EQ(dir.read("reminders.txt"), "new reminders\n");
     EXPECT_EQ(dir.read("copy.png"), "a picture");
@@ -404,6 +452,73 @@ TEST(DesktopFiles, AtomicWritesNeverFollowALinkPlantedAtATemporaryName) {
               (std::vector<std::string>{"copy.png", "copy.png.tmp", "picture.png", "precious.txt", "reminders.txt",
                                         "reminders.txt.tmp"}))
         << "no temporary file of the writer is left";
+}
+
+// A link planted under the name of any file the game writes is replaced or refused,
+// never written through; and what holds the player's data is the player's alone.
+TEST(DesktopFiles, NoFileTheGameWritesFollowsALinkPlantedAtItsName) {
+    struct Case {
+        const char* name;
+        std::string planted;  // under the data folder "data" or the pictures folder "Pictures"
+        std::function<void(Sharing&)> write;
+        mode_t mode;  // of what is written (0 when nothing is)
+    };
+    const std::string designs = "Pictures/tallowfynch/SilkwardStudio/";
+    const Case cases[] = {
+        {"the save", "data/gamedata.ini",
+         [](Sharing& s) {
+             IniStorage storage(s.dir.file("data"));
+             IniFile f = storage.open("gamedata.ini");
+             f.write("player", "coins", 5);
+             EXPECT_TRUE(f.close());
+         },
+         0600},
+        {"the shared picture", "data/myhijab.png",
+         [](Sharing& s) { EXPECT_TRUE(write_png(Pixmap(2, 2), s.dir.file("data/myhijab.png"))); }, 0600},
+        {"the analytics log", "data/analytics.log",
+         [](Sharing& s) {
+             DesktopAnalytics a(s.dir.file("data"), s.clock, s.log, s.calls);
+             a.init("UA-00000000-1", 0);
+         },
+         0},
+        {"the reminders", "data/notifications.txt",
+         [](Sharing& s) {
+             Answers answers;
+             DesktopNotifications n(s.dir.file("data"), answers.outbox, s.log, s.calls);
+             n.schedule(kNoon, "Salaam!", "Silkward Studio Has A Present", "daily_reward");
+         },
+         0600},
+        {"a shared copy", designs + "Shared-20260601-100000.png",
+         [](Sharing& s) {
+             s.dir.write("data/myhijab.png", whole_png("picture"));
+             s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
+             EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
+         },
+         0},
+    };
+    const mode_t mask = umask(022);
+    umask(mask);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sharing s;
+        s.dir.write("precious.txt", "the player's other file");
+        fs::create_directories(fs::path(s.dir.file(c.planted)).parent_path());
+        fs::create_symlink(s.dir.file("precious.txt"), s.dir.file(c.planted));
+        c.write(s);
+        EXPECT_EQ(s.dir.read("precious.txt"), "the player's other file");
+        struct stat st{};
+        ASSERT_EQ(lstat(s.dir.file(c.planted).c_str(), &st), 0);
+        if (c.mode) {
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced by the file";
+            EXPECT_EQ(st.st_mode & 0777, c.mode);
+        } else {
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left alone";
+        }
+        if (!s.share.last_copy().empty()) {
+            ASSERT_EQ(stat(s.share.last_copy().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a shared copy is a picture like the others";
+        }
+    }
 }
 
 }  // namespace
