@@ -108,8 +108,9 @@ else()
     src/platform/desktop/share.cpp)
   target_link_libraries(desktop PUBLIC sdl platform_core SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 
-  # The desktop program's command line and its views of the character.
-  target_sources(runner PRIVATE src/runner/cli.cpp src/runner/views.cpp)
+  # The desktop program's command line, its lock on the data folder and its views of
+  # the character.
+  target_sources(runner PRIVATE src/runner/cli.cpp src/runner/session_lock.cpp src/runner/views.cpp)
 
   # SDL's headers also sit under the system's include folder (as <SDL2/...>), which
   # every target reaches. The layers beneath the desktop find, under the same names,
