@@ -286,7 +286,16 @@ IniFile IniStorage::open(const std::string& name) const {
     bool readable = f.open(where);
     // A disk that failed once may answer the next time; a folder or a FIFO stays one.
     for (int again = 0; !readable && f.read_ == ReadResult::Failed && again < 2; ++again) readable = f.open(where);
-    if (writer_) f.set_writer(writer_);
+    if (on_saved_) {
+        f.set_writer([writer = writer_, on_saved = on_saved_, name](const std::string& p, const std::string& data,
+                                                                   std::string* error) {
+            const bool ok = writer ? writer(p, data, error) : replace_file(p, data, error);
+            if (ok) on_saved(name);
+            return ok;
+        });
+    } else if (writer_) {
+        f.set_writer(writer_);
+    }
     if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) return f;
 
     std::error_code ec;

@@ -117,6 +117,8 @@ public:
     // Told, in a sentence for the player, of a file that could not be read; by
     // default the sentence goes to standard error.
     void set_reporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+    // Told the name of each file once a close has put its new keys on the disk.
+    void set_on_saved(std::function<void(const std::string&)> on_saved) { on_saved_ = std::move(on_saved); }
 
 private:
     void tell(const std::string& about, const std::string& sentence) const;
@@ -124,6 +126,7 @@ private:
     std::string folder_;
     FileWriter writer_;
     std::function<void(const std::string&)> reporter_;
+    std::function<void(const std::string&)> on_saved_;
     mutable std::set<std::string> told_;
 };
 

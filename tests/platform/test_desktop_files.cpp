@@ -15,6 +15,7 @@
 #include "platform/desktop/analytics.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/share.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/render/png.h"
@@ -147,6 +148,30 @@ TEST(DesktopNotifications, AReminderWithoutARealTimeIsRefusedAndTheFileIsUntouch
     EXPECT_EQ(r.calls.count("notify.schedule "), 3) << "every call is in the call log";
 }
 
+// A reminders file the disk would not give is left where it is, and the reminders
+// scheduled meanwhile join it once it reads again; none is dropped.
+TEST(DesktopNotifications, AFileThatCannotBeReadIsNeitherMovedAsideNorWrittenOver) {
+    Reminders r;
+    const std::string before = DesktopNotifications::encode({{4.0e9, "Later", "one", "daily_reward"}});
+    r.dir.write(DesktopNotifications::kFile, before);
+    {
+        FailingCall failing(FailingCall::Op::Read, 1, EIO, true, DesktopNotifications::kFile);
+        r.start();
+        EXPECT_TRUE(r.notes->pending().empty());
+        r.notes->schedule(5.0e9, "Even later", "two", "daily_reward");
+        EXPECT_EQ(r.dir.read(DesktopNotifications::kFile), before);
+        EXPECT_EQ(files_in(r.dir.path()), std::vector<std::string>{DesktopNotifications::kFile});
+        EXPECT_NE(r.log.with("cannot read"), "");
+    }
+    r.notes->schedule(6.0e9, "Latest", "three", "daily_reward");
+    std::vector<std::string> bad;
+    const auto kept = DesktopNotifications::decode(r.dir.read(DesktopNotifications::kFile), bad);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].title, "Later");
+    EXPECT_EQ(kept[1].title, "Even later");
+    EXPECT_EQ(kept[2].title, "Latest");
+}
+
 TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrames) {
     TempDir dir;
     dir.write("data/" + std::string(DesktopNotifications::kFile),
@@ -162,7 +187,51 @@ TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrame
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(desktop.platform().device->os(), OsType::Linux);
     EXPECT_EQ(desktop.platform().device->display_width(), 1080) << "no window: a phone-sized display";
+    EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos)
+        << "delivered, but kept until the save holds what it did";
+    IniFile save = desktop.platform().storage->open("gamedata.ini");
+    save.remove("player", "first");
+    save.write("player", "coins", 7);
+    ASSERT_TRUE(save.close());
     EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
+    EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("not_yet"), std::string::npos);
+}
+
+// The real game on the desktop's services: the reminder's gift is made due and stored
+// before the reminder leaves its file. When the disk takes nothing, the reminder is
+// there again at the next start and makes the gift due then.
+TEST(DesktopPlatform, ADueReminderIsConsumedOnlyTogetherWithTheGiftItMakesDue) {
+    for (const bool disk_full : {false, true}) {
+        SCOPED_TRACE(disk_full ? "the disk is full" : "the disk takes it");
+        TempDir dir;
+        const std::string reminders = "data/" + std::string(DesktopNotifications::kFile);
+        dir.write(reminders, DesktopNotifications::encode({{1000.5, "Salaam!", "Silkward Studio Has A Present", "daily_reward"}}));
+        const double tomorrow = add_day(SystemClock().now());
+        dir.write("data/gamedata.ini", "[player]\nfirst=0\nnext_date=" + IniFile::format(tomorrow) + "\ncoins=7\n");
+        SessionOptions o;
+        o.data_dir = dir.file("data");
+        o.pictures_dir = dir.file("pictures");
+        o.pack_path = SILKWARD_TEST_PACK;
+        {
+            std::optional<DiskFull> full;
+            if (disk_full) full.emplace();
+            Session s(o, std::make_unique<DesktopPlatform>(o.data_dir, o.pictures_dir), nullptr);
+            s.start();
+            s.step(5);
+            EXPECT_EQ(s.state().first, 1) << "the gift is due in this run either way";
+        }
+        IniFile save;
+        save.open(dir.file("data/gamedata.ini"));
+        const bool stored = save.read("player", "first", 1) == 1;
+        EXPECT_EQ(stored, !disk_full);
+        EXPECT_EQ(dir.read(reminders).find("daily_reward") == std::string::npos, stored)
+            << "the reminder goes exactly when its gift is stored";
+
+        Session again(o, std::make_unique<DesktopPlatform>(o.data_dir, o.pictures_dir), nullptr);
+        again.start();
+        again.step(5);
+        EXPECT_EQ(again.state().first, 1) << "the next start finds the gift due";
+    }
 }
 
 // --- the SD card ---------------------------------------------------------------------

@@ -64,6 +64,11 @@ struct DesktopPlatform::Impl {
         notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
+        // A reminder leaves its file only once the save holds what it did.
+        notes.wait_for_the_save();
+        storage.set_on_saved([this](const std::string& name) {
+            if (name == "gamedata.ini") notes.save_stored();
+        });
         storage.set_reporter([this](const std::string& t) {
             log.line("storage: " + t);
             notices.show(t);
