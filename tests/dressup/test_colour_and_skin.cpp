@@ -38,10 +38,10 @@ TEST(ColourRoom, AConfirmTheMomentItIsEnabledCommitsTheItemWithItsColours) {
     s.step(11);  // enabled in the 11th frame's update; a press is seen from the next
     ASSERT_TRUE(tap_on(s, "obj_hijab_confirm"));
     s.step(1);
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 1);
-    EXPECT_EQ(s.state().outfit.chr_hijabB, 16);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c1, 255);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c2, 65280);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 1);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].b, 16);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c1, 255);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c2, 65280);
     EXPECT_TRUE(s.run_until_room("room_dressup_main", 21));
 }
 
@@ -51,8 +51,8 @@ TEST(ColourRoom, TheBackKeyOnTheFirstFrameLeavesTheOutfitAlone) {
     ASSERT_NE(room(s), nullptr);
     s.back();
     ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 22));
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c2, 13471287);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 0);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c2, 13471287);
 }
 
 TEST(ColourRoom, SlidersChangeOnlyTheSelectedSlotAndTheModesSwapPlaces) {

@@ -97,7 +97,7 @@ TEST_F(Hub, TheConfirmLeadsToTheFinishScreenWithOneSound) {
 }
 
 TEST_F(Hub, TheAbortDialogFreezesTheWheelAndItsYesReloadsTheLastDesign) {
-    s().state().outfit.chr_hijabA = 4;  // an unconfirmed change
+    s().state().outfit[Category::Hijab].a = 4;  // an unconfirmed change
     s().state().coin = 100;              // as if an item had been bought
     s().back();
     s().step(2);
@@ -113,7 +113,7 @@ TEST_F(Hub, TheAbortDialogFreezesTheWheelAndItsYesReloadsTheLastDesign) {
     s().step(2);
     ASSERT_TRUE(tap_on(s(), "obj_pause_yes"));
     ASSERT_TRUE(s().run_until_room("room_menu", 5));
-    EXPECT_EQ(s().state().outfit.chr_hijabA, 1) << "the stored design is back";
+    EXPECT_EQ(s().state().outfit[Category::Hijab].a, 1) << "the stored design is back";
     EXPECT_EQ(s().state().coin, 100) << "diamonds spent stay spent";
 }
 

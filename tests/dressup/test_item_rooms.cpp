@@ -44,9 +44,9 @@ TEST_F(ItemRoom, ButtonsTakeTapsOnlyOnceFullyShownAndTheChosenOneLeadsOnTenFrame
     s.release();
     s.step();
     const long chosen = s.engine().frame_count();
-    EXPECT_EQ(s.state().pending.cur_hijabA, 1);
-    EXPECT_EQ(s.state().pending.cur_hijabB, 16);
-    EXPECT_EQ(s.state().pending.cur_hijabC, 0);
+    EXPECT_EQ(s.state().pending[Category::Hijab].a, 1);
+    EXPECT_EQ(s.state().pending[Category::Hijab].b, 16);
+    EXPECT_EQ(s.state().pending[Category::Hijab].c, 0);
     s.back();
     ASSERT_TRUE(s.run_until_room("room_dressup_hijab_c", 20));
     EXPECT_EQ(s.engine().frame_count() - chosen + 1, 10);
@@ -122,7 +122,7 @@ TEST_F(ItemRoom, BuyingPaysSavesRestartsTheRoomAndTheItemIsThenFree) {
     s.step(30);
     tap(bought);
     EXPECT_TRUE(s.run_until_room("room_dressup_hijab_c", 15));
-    EXPECT_EQ(s.state().pending.cur_hijabC, 2);
+    EXPECT_EQ(s.state().pending[Category::Hijab].c, 2);
 }
 
 TEST_F(ItemRoom, DecliningOrRefusalChangesNothing) {
@@ -155,8 +155,8 @@ TEST_F(ItemRoom, LettingGoOverNoBagOrAFreeBackdropTakesEffectAtOnce) {
     s.step(3);
     s.release(none->x, none->y);
     s.step(2);
-    EXPECT_EQ(s.state().outfit.chr_bagA, 0) << "a drag that ends on it still takes the bag off";
-    EXPECT_EQ(s.state().outfit.chr_bagB, 0);
+    EXPECT_EQ(s.state().outfit[Category::Bag].a, 0) << "a drag that ends on it still takes the bag off";
+    EXPECT_EQ(s.state().outfit[Category::Bag].b, 0);
     EXPECT_EQ(s.engine().room_name(), "room_dressup_bag") << "but only a tap leaves";
     s.back();
     EXPECT_TRUE(s.run_until_room("room_dressup_main", 25));

@@ -3,11 +3,10 @@
 // saturation/value box that pick colours from the screen, or red, green and blue
 // sliders. The confirm commits the garment and both colours to the outfit.
 #pragma once
+#include "../state/categories.h"
 #include "subroom.h"
 
 namespace sw {
-
-enum class Garment { Hijab, Abaya, Bag, Glass, Shoes };
 
 // The controller of a colour room.
 class par_colour_room : public par_subroom {
@@ -15,7 +14,7 @@ class par_colour_room : public par_subroom {
 public:
     double r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
     double selected_color = 1;
-    Garment garment = Garment::Hijab;
+    Category garment = Category::Hijab;
 
     void on_room_start() override;
     void on_step() override { level_step(); }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "../character/compositor.h"
 #include "../game.h"
+#include "../state/categories.h"
 #include "../state/control.h"
 #include "confirm_button.h"
 
@@ -13,22 +15,22 @@ namespace sw {
 
 namespace {
 
-const CategoryRow kCategories[kCategoryCount] = {
-    {"obj_mbtn_skin", "spr_mbtn_skin", "room_dressup_skin"},
-    {"obj_mbtn_hijab", "spr_mbtn_hijab", "room_dressup_hijab"},
-    {"obj_mbtn_abaya", "spr_mbtn_abaya", "room_dressup_abaya"},
-    {"obj_mbtn_glasses", "spr_mbtn_glasses", "room_dressup_glasses"},
-    {"obj_mbtn_bag", "spr_mbtn_bag", "room_dressup_bag"},
-    {"obj_mbtn_shoes", "spr_mbtn_shoes", "room_dressup_shoes"},
-    {"obj_mbtn_back", "spr_mbtn_back", "room_dressup_background"},
-};
+// The skin first, then every category of the table in its order.
+const std::vector<WheelRow>& wheel() {
+    static const std::vector<WheelRow> rows = [] {
+        std::vector<WheelRow> v{{"obj_mbtn_skin", "spr_mbtn_skin", "room_dressup_skin"}};
+        for (const CategoryRow& c : categories()) v.push_back({c.hub_button, c.hub_sprite, c.room});
+        return v;
+    }();
+    return rows;
+}
 
 class CategoryButton final : public par_mbtn {};
 
 const std::deque<ObjectType>& category_types() {
     static const std::deque<ObjectType> types = [] {
         std::deque<ObjectType> t;
-        for (const CategoryRow& r : kCategories)
+        for (const WheelRow& r : wheel())
             t.push_back(ObjectType{r.name, &par_mbtn::static_type(), maker<CategoryButton>(), &r});
         return t;
     }();
@@ -38,6 +40,8 @@ const std::deque<ObjectType>& category_types() {
 }  // namespace
 
 const ObjectType& category_type(int index) { return category_types()[size_t(index)]; }
+
+int wheel_size() { return int(wheel().size()); }
 
 // --- the hub's controller ----------------------------------------------------------
 
@@ -82,7 +86,7 @@ void obj_room_dressup_main::on_draw() {
 // --- category buttons ----------------------------------------------------------------
 
 void par_mbtn::on_create() {
-    if (auto* row = static_cast<const CategoryRow*>(type().row)) {
+    if (auto* row = static_cast<const WheelRow*>(type().row)) {
         set_sprite(row->sprite);
         target_room = row->target_room;
     }

@@ -22,7 +22,8 @@ public:
     void on_draw() override;
 };
 
-struct CategoryRow {
+// A button of the wheel: the skin, or a category of the table.
+struct WheelRow {
     const char* name;
     const char* sprite;
     const char* target_room;
@@ -44,9 +45,9 @@ public:
     void on_draw() override;
 };
 
-// The seven category buttons' object types, in the order of the wheel.
+// The category buttons' object types, in the order of the wheel.
 const ObjectType& category_type(int index);
-constexpr int kCategoryCount = 7;
+int wheel_size();
 
 class obj_mbtn_confirm : public Instance {
     SW_OBJECT(obj_mbtn_confirm, Instance)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "../../engine/engine.h"
 #include "../character/compositor.h"
@@ -13,70 +14,15 @@ namespace sw {
 
 namespace {
 
-struct RoomRow {
-    const char* room;
-    const char* controller;
-    Category category;
-    void (*init)(Game&, OwnershipTable&);
-    const char* target_room;  // where a chosen item leads
-    const char* section;
-};
-
-const RoomRow kRooms[] = {
-    {"room_dressup_hijab", "obj_room_dressup_hijab", Category::Hijab, init_hijab, "room_dressup_hijab_c", "hijab"},
-    {"room_dressup_abaya", "obj_room_dressup_abaya", Category::Abaya, init_abaya, "room_dressup_abaya_c", "abaya"},
-    {"room_dressup_bag", "obj_room_dressup_bag", Category::Bag, init_bag, "room_dressup_bag_c", "bag"},
-    {"room_dressup_glasses", "obj_room_dressup_glass", Category::Glass, init_glass, "room_dressup_glasses_c", "glass"},
-    {"room_dressup_shoes", "obj_room_dressup_shoes", Category::Shoes, init_shoes, "room_dressup_shoes_c", "shoes"},
-    {"room_dressup_background", "obj_room_dressup_background", Category::Background, init_background,
-     "room_dressup_main", "background"},
-};
-
-const RoomRow& room_row(Category c) { return kRooms[int(c)]; }
-
-// --- the catalogue -----------------------------------------------------------------
-
-const double kHijabPrices[6][5] = {{0, 0, 200, 500, 400},     {0, 0, 600, 800, 1000},    {0, 0, 900, 750, 1400},
-                                   {0, 0, 2000, 2500, 1800}, {0, 0, 2600, 3000, 3200}, {0, 0, 4000, 6000, 8000}};
-const double kAbayaPrices[3][9] = {{0, 0, 0, 400, 800, 1200, 600, 800, 1400},
-                                   {0, 0, 0, 1000, 2000, 2500, 1200, 1500, 3000},
-                                   {0, 0, 0, 1000, 2200, 2600, 1500, 2500, 4000}};
-
+// Every item button of every category, in the order of the category table.
 std::vector<ItemRow> make_catalogue() {
     std::vector<ItemRow> v;
-    auto add = [&](std::string suffix, Category cat, ItemKind kind, double price, double a, double b, double c,
-                   int row, int col) {
-        v.push_back(ItemRow{"obj_btn_" + suffix, "spr_btn_" + suffix, cat, kind, price, a, b, c, row, col});
-    };
-    char name[32];
-    for (int s = 1; s <= 6; ++s)
-        for (int k = 1; k <= 5; ++k) {
-            std::snprintf(name, sizeof name, "hijabA%dB%d", s, k);
-            add(name, Category::Hijab, k <= 2 ? ItemKind::FreeVariant : ItemKind::Priced, kHijabPrices[s - 1][k - 1],
-                s - 1, 14 + s, k - 1, s, k);
+    for (const CategoryRow& cat : categories())
+        for (const ItemCell& item : cat.items) {
+            const std::string name = cat.item_name(item);
+            v.push_back(ItemRow{name, "spr_btn_" + name.substr(std::string("obj_btn_").size()), cat.category,
+                                cat.kind_of(item), item.price, item.a, item.b, item.c, item.row, item.col});
         }
-    for (int s = 1; s <= 3; ++s)
-        for (int k = 1; k <= 9; ++k) {
-            std::snprintf(name, sizeof name, "abayaA%dB%d", s, k);
-            add(name, Category::Abaya, k <= 3 ? ItemKind::FreeVariant : ItemKind::Priced, kAbayaPrices[s - 1][k - 1],
-                s - 1, 21 + s, k - 1, s, k);
-        }
-    const double bag_prices[] = {0, 250, 750, 1000, 500, 1200};
-    const double bag_a[] = {0, 1, 1, 1, 2, 2};
-    for (int n = 0; n <= 5; ++n)
-        add("bagA" + std::to_string(n), Category::Bag, n == 0 ? ItemKind::NoItem : ItemKind::Priced, bag_prices[n],
-            bag_a[n], n, 0, n == 0 ? 0 : 1, n);
-    const double glass_prices[] = {0, 0, 300, 500, 1000, 600};
-    for (int n = 0; n <= 5; ++n)
-        add("glassA" + std::to_string(n), Category::Glass, n == 0 ? ItemKind::NoItem : ItemKind::Priced,
-            glass_prices[n], n, n, 0, n == 0 ? 0 : 1, n);
-    const double shoe_prices[] = {0, 400, 1000, 2000, 1500, 2000, 3000, 2500, 1500};
-    for (int n = 1; n <= 9; ++n)
-        add("shoesA" + std::to_string(n), Category::Shoes, ItemKind::Priced, shoe_prices[n - 1], n - 1, n - 1, 0, 1, n);
-    const double back_prices[] = {0, 0, 0, 2000, 4000, 6000, 0, 0};
-    for (int n = 1; n <= 8; ++n)
-        add("backgroundA" + std::to_string(n), Category::Background,
-            back_prices[n - 1] > 0 ? ItemKind::PricedBackdrop : ItemKind::FreeBackdrop, back_prices[n - 1], n, 0, 0, 1, n);
     return v;
 }
 
@@ -90,9 +36,9 @@ class ItemButton final : public par_item_buttons {};
 class ItemRoomController final : public par_item_room {
 public:
     void on_room_start() override {
-        if (auto* r = static_cast<const RoomRow*>(type().row)) {
+        if (auto* r = static_cast<const CategoryRow*>(type().row)) {
             category = r->category;
-            r->init(game_of(*this), table);
+            init_ownership(game_of(*this), category, table);
         }
         par_item_room::on_room_start();
     }
@@ -105,13 +51,13 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        const char* parents[] = {"par_btn_hijab", "par_btn_abaya", "par_btn_bag",
-                                 "par_btn_glass", "par_btn_shoes", "par_btn_background"};
-        for (const char* p : parents) out.parents.push_back(ObjectType{p, &par_item_buttons::static_type(), nullptr});
+        for (const CategoryRow& c : categories()) {
+            out.parents.push_back(ObjectType{c.button_parent, &par_item_buttons::static_type(), nullptr});
+            out.controllers.push_back(
+                ObjectType{c.room_controller, &par_item_room::static_type(), maker<ItemRoomController>(), &c});
+        }
         for (const ItemRow& r : catalogue())
             out.buttons.push_back(ObjectType{r.name, &out.parents[size_t(r.category)], maker<ItemButton>(), &r});
-        for (const RoomRow& r : kRooms)
-            out.controllers.push_back(ObjectType{r.controller, &par_item_room::static_type(), maker<ItemRoomController>(), &r});
         return out;
     }();
     return t;
@@ -157,11 +103,11 @@ const ObjectType* item_type(const std::string& name) {
 
 void add_item_rooms(Engine& engine) {
     const Types& t = types();
-    for (size_t r = 0; r < std::size(kRooms); ++r) {
-        RoomDef room{kRooms[r].room, "", kBlack, {Placement{&t.controllers[r], 0, 0, {}}}};
+    for (const CategoryRow& c : categories()) {
+        RoomDef room{c.room, "", kBlack, {Placement{&t.controllers[size_t(c.category)], 0, 0, {}}}};
         std::vector<const ObjectType*> buttons;
         for (const ObjectType& b : t.buttons)
-            if (static_cast<const ItemRow*>(b.row)->category == kRooms[r].category) buttons.push_back(&b);
+            if (static_cast<const ItemRow*>(b.row)->category == c.category) buttons.push_back(&b);
         const auto places = layout(int(buttons.size()));
         for (size_t i = 0; i < buttons.size(); ++i) room.instances.push_back(Placement{buttons[i], places[i].x, places[i].y, {}});
         engine.add_room(std::move(room));
@@ -225,8 +171,8 @@ void par_item_buttons::on_create() {
     friction = 1;
     price = 0;
     if (!item) return;
-    const RoomRow& room = room_row(item->category);
-    target_room = item->kind == ItemKind::NoItem ? "room_dressup_main" : room.target_room;
+    const CategoryRow& cat = category_row(item->category);
+    target_room = item->kind == ItemKind::NoItem || !cat.colour_room ? "room_dressup_main" : cat.colour_room;
     set_sprite(item->sprite);
     price = item->price;
     a = item->a;
@@ -274,19 +220,13 @@ bool par_item_buttons::tap() const {
 
 void par_item_buttons::record() {
     GameState& s = state_of(*this);
-    PendingChoice& p = s.pending;
-    switch (item->category) {
-        case Category::Hijab: p.cur_hijabA = a; p.cur_hijabB = b; p.cur_hijabC = c; break;
-        case Category::Abaya: p.cur_abayaA = a; p.cur_abayaB = b; p.cur_abayaC = c; break;
-        case Category::Bag: p.cur_bagA = a; p.cur_bagB = b; break;
-        case Category::Glass: p.cur_glassA = a; p.cur_glassB = b; break;
-        case Category::Shoes: p.cur_shoesA = a; p.cur_shoesB = b; break;
-        case Category::Background:
-            s.outfit.backdrop = a;
-            // The hub behind this room shows it whole next.
-            if (const char* name = backdrop_sprite(a); *name) engine().prefetch(engine().sprite(name));
-            break;
+    if (category_row(item->category).worn()) {
+        s.pending[item->category] = GarmentPick{a, b, c};
+        return;
     }
+    s.outfit.backdrop = a;
+    // The hub behind this room shows it whole next.
+    if (const char* name = backdrop_sprite(a); *name) engine().prefetch(engine().sprite(name));
 }
 
 void par_item_buttons::choose() {
@@ -313,10 +253,7 @@ void par_item_buttons::on_released() {
             if (is_tap) choose();
             return;
         case ItemKind::NoItem:
-            if (enabled) {
-                if (item->category == Category::Bag) o.chr_bagA = o.chr_bagB = 0;
-                else o.chr_glassA = o.chr_glassB = 0;
-            }
+            if (enabled) o[item->category].a = o[item->category].b = 0;
             if (is_tap) choose();
             return;
         case ItemKind::FreeBackdrop:
@@ -335,10 +272,11 @@ void par_item_buttons::on_released() {
     } else if (price <= s.coin) {
         // The key is read before the dialog freezes the room and its controller.
         par_item_room* room = controller_of(*this);
-        const std::string key = room ? room->table.key(item->row, item->col) : "";
+        const CategoryRow& cat = category_row(item->category);
+        const std::string key = room ? cat.ownership_key(item->row, item->col) : "";
         auto* dialog = engine().create<obj_buy>(0, 0);
         dialog->item_price = price;
-        dialog->item_section = room_row(item->category).section;
+        dialog->item_section = cat.section;
         dialog->item_key = key;
     } else {
         engine().create<obj_buy_failed>(0, 0);

@@ -12,17 +12,6 @@
 
 namespace sw {
 
-enum class Category { Hijab, Abaya, Bag, Glass, Shoes, Background };
-
-// How a button answers a release on it.
-enum class ItemKind {
-    FreeVariant,    // records itself on every release, leads on on a tap
-    Priced,         // free, owned or locked: acts only on a tap, by its current price
-    NoItem,         // the no-bag and no-glasses buttons: take the item off on every release
-    FreeBackdrop,   // sets the backdrop on every release, back to the hub on a tap
-    PricedBackdrop  // as Priced, for the three special backdrops
-};
-
 struct ItemRow {
     std::string name;    // obj_btn_hijabA1B3 ...
     std::string sprite;  // spr_btn_hijabA1B3 ...

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../../engine/engine.h"
+#include "../character/compositor.h"
 #include "../game.h"
 #include "confirm_button.h"
 
@@ -38,13 +39,11 @@ void obj_room_dressup_skin::draw_content() {
     const SpriteId head = engine().sprite("spr_chr_head");
     d.sprite_ext(head, 0, -20, 100, 1, 1, 0, kWhite, level);
     d.sprite_ext(head, 1, -20, 100, 1, 1, 0, kWhite, skin / 100 * level);
-    auto frame = [](double v) { return std::isfinite(v) && v >= 0 && v == std::floor(v) ? int(v) : -1; };
-    if (frame(o.chr_hijabA) >= 0)
-        d.sprite_ext(engine().sprite("spr_chr_hijabA"), frame(o.chr_hijabA), -20, 100, 1, 1, 0,
-                     colour_from_number(o.chr_hijab_c1), level);
-    if (frame(o.chr_hijabC) >= 0 && *hijab_b_sprite(o.chr_hijabB))
-        d.sprite_ext(engine().sprite(hijab_b_sprite(o.chr_hijabB)), frame(o.chr_hijabC), -20, 100, 1, 1, 0,
-                     colour_from_number(o.chr_hijab_c2), level);
+    const GarmentSlot& hijab = o[Category::Hijab];
+    garment_layers(category_row(Category::Hijab), hijab, [&](const char* sprite, int frame, bool b_layer) {
+        d.sprite_ext(engine().sprite(sprite), frame, -20, 100, 1, 1, 0, colour_from_number(b_layer ? hijab.c2 : hijab.c1),
+                     level);
+    });
 }
 
 void obj_select_skin::on_create() {
