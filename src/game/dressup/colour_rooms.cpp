@@ -132,13 +132,13 @@ void par_colour_room::commit() {
 
 void par_colour_room::dismiss_controls() {
     engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = 1;
-        b.enable = 0;
+        b.disappear = true;
+        b.enable = false;
     });
     // The confirm leaves with the rest, shrinking, so it cannot commit on the way out.
     engine().each<par_colour_confirm>([](par_colour_confirm& c) {
-        c.disappear = 1;
-        c.enable = 0;
+        c.disappear = true;
+        c.enable = false;
     });
 }
 
@@ -159,18 +159,18 @@ void par_colour_room::draw_content() {
 par_colour_room* par_color_buttons::room() const { return engine().first<par_colour_room>(); }
 
 void par_color_buttons::on_create() {
-    enable = 0;
-    disappear = 0;
+    enable = false;
+    disappear = false;
     image_alpha = -2;
     image_xscale = 0;
     alpha_max = 1;
 }
 
 void par_color_buttons::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         image_alpha = std::min(image_alpha + 0.1, alpha_max);
         image_xscale = std::min(image_xscale + 0.1, 1.0);
-        if (near(image_alpha, alpha_max)) enable = 1;
+        if (near(image_alpha, alpha_max)) enable = true;
     } else {
         image_alpha -= 0.1;
     }
@@ -199,7 +199,7 @@ void par_color_circle::on_released() {
     if (!r) return;
     bool selector_enabled = false;
     engine().each<par_color_selector>([&](par_color_selector& s) {
-        if (s.slot() == slot() && near(s.enable, 1)) selector_enabled = true;
+        if (s.slot() == slot() && s.enable) selector_enabled = true;
     });
     if (selector_enabled) r->selected_color = slot();
 }
@@ -212,11 +212,11 @@ void par_color_circle::on_draw() {
 
 void par_color_selector::on_step() {
     par_color_buttons::on_step();
-    if (par_colour_room* r = room()) alpha_max = near(r->selected_color, slot()) ? 1 : 0.5;
+    if (par_colour_room* r = room()) alpha_max = r->selected_color == slot() ? 1 : 0.5;
 }
 
 void par_color_selector::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     if (par_colour_room* r = room()) r->selected_color = slot();
 }
 
@@ -236,7 +236,7 @@ void obj_btnRGB::on_create() {
 }
 
 void obj_btnRGB::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     engine().each<par_color_slider>([](par_color_slider& s) {
         s.visible = true;
         s.x = kSliderX;
@@ -253,7 +253,7 @@ void obj_btnHSV::on_create() {
 }
 
 void obj_btnHSV::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     engine().each<par_color_slider>([](par_color_slider& s) {
         s.visible = false;
         s.x = s.xstart;
@@ -273,11 +273,11 @@ void obj_color_ring::on_create() {
 // The ring changes only the hue of the selected slot; its saturation and value stay.
 void obj_color_ring::on_held() {
     par_colour_room* r = room();
-    if (!r || !near(enable, 1) || !on_band(engine().pointer().x, engine().pointer().y)) return;
+    if (!r || !enable || !on_band(engine().pointer().x, engine().pointer().y)) return;
     const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
     if (!picked) return;
     hue = *picked;
-    const int slot = int(r->selected_color);
+    const int slot = r->selected_color;
     const Hsv was = colour_to_hsv(r->slot_colour(slot));
     r->set_slot(slot, hsv_to_colour(colour_to_hsv(hue).h, was.s, was.v));
 }
@@ -303,9 +303,9 @@ void obj_color_box::on_create() {
 
 void obj_color_box::on_held() {
     par_colour_room* r = room();
-    if (!r || !near(enable, 1)) return;
+    if (!r || !enable) return;
     const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
-    if (picked) r->set_slot(int(r->selected_color), *picked);
+    if (picked) r->set_slot(r->selected_color, *picked);
 }
 
 void obj_color_box::on_draw() {
@@ -327,16 +327,16 @@ void par_color_slider::on_create() {
 double par_color_slider::component() const {
     const par_colour_room* r = room();
     if (!r) return 0;
-    const bool one = near(r->selected_color, 1);
+    const bool one = r->selected_color == 1;
     const double values[3] = {one ? r->r1 : r->r2, one ? r->g1 : r->g2, one ? r->b1 : r->b2};
     return values[channel()];
 }
 
 void par_color_slider::on_held() {
     par_colour_room* r = room();
-    if (!r || !visible || !near(enable, 1)) return;
+    if (!r || !visible || !enable) return;
     const double value = std::round((engine().pointer().x - 40) / 2) + 55;
-    const bool one = near(r->selected_color, 1);
+    const bool one = r->selected_color == 1;
     double* targets[3] = {one ? &r->r1 : &r->r2, one ? &r->g1 : &r->g2, one ? &r->b1 : &r->b2};
     *targets[channel()] = value;
 }
@@ -368,26 +368,26 @@ void par_colour_confirm::on_create() {
 }
 
 void par_colour_confirm::on_step() {
-    if (near(disappear, 0)) confirm_appear(*this, enable);
-    else confirm_leave(*this, near(confirm, 1));
+    if (!disappear) confirm_appear(*this, enable);
+    else confirm_leave(*this, confirm);
 }
 
 void par_colour_confirm::on_pressed() {
-    if (!near(enable, 1)) return;
-    disappear = 1;
-    confirm = 1;
+    if (!enable) return;
+    disappear = true;
+    confirm = true;
     engine().audio().play("snd_confirm");
     par_colour_room* r = engine().first<par_colour_room>();
     if (!r) return;
-    r->confirm = 1;
-    r->ending = 1;
+    r->confirm = true;
+    r->ending = true;
     engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = 1;
-        b.enable = 0;
+        b.disappear = true;
+        b.enable = false;
     });
     r->commit();
-    r->enable = 0;
-    enable = 0;
+    r->enable = false;
+    enable = false;
 }
 
 }  // namespace sw

@@ -118,7 +118,7 @@ void add_item_rooms(Engine& engine) {
 
 void par_item_room::on_room_start() {
     par_subroom::on_room_start();
-    clicked = 0;
+    clicked = false;
     pos = 0;
     bool any = false;
     engine().each<par_item_buttons>([&](par_item_buttons& b) {
@@ -131,12 +131,12 @@ void par_item_room::on_room_start() {
 void par_item_room::on_global_pressed() {
     const double py = engine().pointer().y;
     if (py > 60 && py < 760) {
-        clicked = 1;
+        clicked = true;
         pos = engine().pointer().x;
     }
 }
 
-void par_item_room::on_global_released() { clicked = 0; }
+void par_item_room::on_global_released() { clicked = false; }
 
 // On a desktop the mouse wheel flicks the row as a finger would; turning it towards
 // the player (or tilting it right) brings the items on the right into view.
@@ -147,15 +147,15 @@ void par_item_room::on_wheel(double dx, double dy) {
 void par_item_room::on_step() {
     const double previous = pos;
     const double px = engine().pointer().x;
-    if (near(clicked, 1)) engine().each<par_item_buttons>([&](par_item_buttons& b) { b.hspeed = px - previous; });
+    if (clicked) engine().each<par_item_buttons>([&](par_item_buttons& b) { b.hspeed = px - previous; });
     pos = px;
     level_step();
 }
 
 void par_item_room::dismiss_controls() {
     engine().each<par_item_buttons>([](par_item_buttons& b) {
-        b.disappear = 1;
-        b.enable = 0;
+        b.disappear = true;
+        b.enable = false;
     });
 }
 
@@ -163,7 +163,7 @@ void par_item_room::dismiss_controls() {
 
 void par_item_buttons::on_create() {
     item = static_cast<const ItemRow*>(type().row);
-    enable = disappear = confirm = 0;
+    enable = disappear = confirm = false;
     mouse_xx = mouse_yy = 0;
     alpha_max = 1;
     image_alpha = -2;
@@ -188,14 +188,14 @@ void par_item_buttons::on_alarm(int index) {
 }
 
 void par_item_buttons::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         image_alpha = std::min(image_alpha + 0.1, alpha_max);
         image_xscale = std::min(image_xscale + 0.1, 1.0);
-        if (near(image_alpha, alpha_max)) enable = 1;
+        if (near(image_alpha, alpha_max)) enable = true;
         return;
     }
     image_alpha -= 0.1;
-    if (near(confirm, 1)) {
+    if (confirm) {
         image_xscale += 0.1;
         image_yscale += 0.1;
     }
@@ -203,9 +203,9 @@ void par_item_buttons::on_step() {
 }
 
 void par_item_buttons::on_pressed() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     if (par_item_room* room = controller_of(*this)) {
-        room->clicked = 1;
+        room->clicked = true;
         room->pos = engine().pointer().x;
     }
     mouse_xx = engine().pointer().x;
@@ -215,7 +215,7 @@ void par_item_buttons::on_pressed() {
 
 bool par_item_buttons::tap() const {
     const double dx = engine().pointer().x - mouse_xx, dy = engine().pointer().y - mouse_yy;
-    return std::hypot(dx, dy) < 5 && alarm[0] > 0 && near(enable, 1);
+    return std::hypot(dx, dy) < 5 && alarm[0] > 0 && enable;
 }
 
 void par_item_buttons::record() {
@@ -230,21 +230,21 @@ void par_item_buttons::record() {
 }
 
 void par_item_buttons::choose() {
-    disappear = 1;
-    confirm = 1;
+    disappear = true;
+    confirm = true;
     depth -= 100;
     image_alpha = 1;
     engine().audio().play("snd_confirm");
     engine().each<par_item_buttons>([](par_item_buttons& other) {
-        other.enable = 0;
-        other.disappear = 1;
+        other.enable = false;
+        other.disappear = true;
     });
-    if (par_item_room* room = controller_of(*this)) room->enable = 0;
+    if (par_item_room* room = controller_of(*this)) room->enable = false;
 }
 
 void par_item_buttons::on_released() {
     if (!item) return;
-    const bool enabled = near(enable, 1);
+    const bool enabled = enable;
     const bool is_tap = tap();
     Outfit& o = state_of(*this).outfit;
     switch (item->kind) {
@@ -284,7 +284,7 @@ void par_item_buttons::on_released() {
 }
 
 void par_item_buttons::on_destroy() {
-    if (near(confirm, 1)) engine().goto_room(target_room);
+    if (confirm) engine().goto_room(target_room);
 }
 
 void par_item_buttons::on_draw() {
@@ -310,7 +310,7 @@ void freeze_item_room(par_pause& dialog) {
     e.each<par_item_buttons>([&](par_item_buttons& b) {
         dialog.snapshot.push_back(SnapshotEntry{b.sprite_index, b.x, b.y, b.image_alpha, b.image_xscale, b.image_yscale, b.price});
     });
-    if (par_item_room* room = e.first<par_item_room>()) room->clicked = 0;
+    if (par_item_room* room = e.first<par_item_room>()) room->clicked = false;
     e.deactivate(par_item_room::static_type());
     e.deactivate(par_item_buttons::static_type());
 }

@@ -25,7 +25,8 @@ struct ItemRow {
 class par_item_room : public par_subroom {
     SW_PARENT(par_item_room, par_subroom)
 public:
-    double clicked = 0, pos = 0;
+    bool clicked = false;
+    double pos = 0;
     double left_button = 0, right_button = 0;
     OwnershipTable table;
     Category category = Category::Hijab;
@@ -49,7 +50,7 @@ class par_item_buttons : public Instance {
 public:
     const ItemRow* item = nullptr;
     std::string target_room;
-    double enable = 0, disappear = 0, confirm = 0;
+    bool enable = false, disappear = false, confirm = false;
     double mouse_xx = 0, mouse_yy = 0;
     double alpha_max = 1;
     double price = 0, a = 0, b = 0, c = 0;

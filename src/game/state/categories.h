@@ -79,7 +79,6 @@ struct CategoryRow {
 // Every category, in the order of the enum.
 const std::array<CategoryRow, kCategoryCount>& categories();
 inline const CategoryRow& category_row(Category c) { return categories()[size_t(c)]; }
-inline Category garment_at(int index) { return Category(index); }
 
 template <class Slot, class Fn> void CategoryRow::each_key(Slot& slot, Fn fn) const {
     const std::string k = key;

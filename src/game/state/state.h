@@ -58,11 +58,11 @@ struct GameState {
     double game_record1 = 0;
     double game_record2 = 0;
     std::string reg_id;
-    double quit = -2;
-    double can_select = 0;
+    int quit = -2;  // the quit question's id while it is asked; -2 none, -1 none could be asked
+    bool can_select = false;
     // The cards turned in the current attempt of letter match, by instance id; -1 for none.
-    double selected_card1 = -1;
-    double selected_card2 = -1;
+    int selected_card1 = -1;
+    int selected_card2 = -1;
     std::string bannerId;
     Outfit outfit;
     PendingChoice pending;
