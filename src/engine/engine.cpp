@@ -74,20 +74,8 @@ Instance* Engine::change_type(Instance* inst, const ObjectType& type) {
     std::unique_ptr<Instance> next = type.make();
     Instance& n = *next;
     const Instance& o = *inst;
+    static_cast<InstanceState&>(n) = static_cast<const InstanceState&>(o);
     n.type_ = &type;
-    n.engine_ = this;
-    n.id_ = o.id_;
-    n.active_ = o.active_;
-    n.x = o.x; n.y = o.y; n.xstart = o.xstart; n.ystart = o.ystart; n.xprevious = o.xprevious; n.yprevious = o.yprevious;
-    n.hspeed = o.hspeed; n.vspeed = o.vspeed; n.friction = o.friction;
-    n.depth = o.depth; n.visible = o.visible; n.persistent = o.persistent;
-    n.sprite_index = o.sprite_index; n.mask_index = o.mask_index;
-    n.image_index = o.image_index; n.image_speed = o.image_speed;
-    n.image_xscale = o.image_xscale; n.image_yscale = o.image_yscale; n.image_angle = o.image_angle;
-    n.image_alpha = o.image_alpha; n.image_blend = o.image_blend;
-    n.alarm = o.alarm;
-    n.path_ = o.path_; n.path_position = o.path_position; n.path_speed = o.path_speed;
-    n.path_end_action_ = o.path_end_action_; n.path_xoff_ = o.path_xoff_; n.path_yoff_ = o.path_yoff_;
     n.adopt(o);
     inst->alive_ = false;  // the old object is no longer part of the room
     graveyard_.push_back(std::move(*slot));
