@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "game/dressup/item_rooms.h"
+#include "game/dressup/item_buttons.h"
+#include "game/dressup/item_room.h"
+#include "game/dressup/purchase.h"
 #include "state/faults.h"
 #include "support/harness.h"
 

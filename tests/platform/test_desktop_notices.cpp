@@ -10,7 +10,7 @@
 
 #include "desktop_support.h"
 #include "game/dressup/hub.h"
-#include "game/dressup/item_rooms.h"
+#include "game/dressup/item_buttons.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/notices.h"
 #include "platform/desktop/notifications.h"
