@@ -40,8 +40,6 @@ const std::string& Engine::room_name() const {
 
 void Engine::start(RoomId first) { enter_room(first, true); }
 
-// --- instances -------------------------------------------------------------------
-
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {
         std::fprintf(stderr, "cannot create %s: it is a parent type\n", type.name.c_str());
@@ -154,8 +152,6 @@ void Engine::move_contact(Instance& self, double dx, double dy, int max_steps, c
     }
 }
 
-// --- rooms -------------------------------------------------------------------------
-
 void Engine::goto_room(RoomId room) {
     if (!room_def(room)) {
         std::fprintf(stderr, "no such room: %d\n", room);
@@ -205,8 +201,6 @@ void Engine::change_room_now() {
     instances_ = std::move(kept);
     enter_room(next, false);
 }
-
-// --- the frame ---------------------------------------------------------------------
 
 void Engine::run_phase(const std::function<void(Instance&)>& fn) {
     for (size_t i = 0, n = instances_.size(); i < n; ++i) {

@@ -93,7 +93,7 @@ public:
     virtual ~Instance() = default;
     static const ObjectType& static_type() { return root_type(); }
 
-    // --- handlers -------------------------------------------------------------
+    // What the engine calls; each defaults to doing nothing.
     virtual void on_create() {}
     virtual void on_destroy() {}
     virtual void on_room_start() {}
@@ -117,7 +117,6 @@ public:
     // fields of a shared family base. The engine has already copied the common state.
     virtual void adopt(const Instance& /*from*/) {}
 
-    // --- identity -------------------------------------------------------------
     const ObjectType& type() const { return *type_; }
     bool is(const ObjectType& t) const { return type_->is_a(t); }
     template <class T> bool is() const { return type_->is_a(T::static_type()); }
@@ -131,7 +130,6 @@ public:
     // Types this instance has a collision handler for.
     std::vector<const ObjectType*> collides_with;
 
-    // --- paths ----------------------------------------------------------------
     // Starts along a path. `relative` places the path so that it begins at the
     // instance's position; otherwise it runs in the path's own room coordinates.
     void path_start(const Path& path, double speed, PathEnd end, bool relative);
@@ -140,7 +138,6 @@ public:
     // Moves to a fraction along the current path at once.
     void set_path_position(double position);
 
-    // --- conveniences for handlers ---------------------------------------------
     void destroy();
     void set_sprite(std::string_view name);
     // The instance's box in room coordinates (empty without a sprite or mask).

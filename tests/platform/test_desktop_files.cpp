@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 const double kNoon = make_local(2026, 6, 1, 12, 0, 0);
 
-// --- reminders -----------------------------------------------------------------------
-
 struct Reminders {
     TempDir dir;
     KeptLog log;
@@ -158,8 +156,6 @@ TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrame
     EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
 }
 
-// --- the SD card ---------------------------------------------------------------------
-
 TEST(DesktopSdCard, CardPathsMapIntoThePicturesFolderAndEverythingElseIsRefused) {
     TempDir dir;
     KeptLog log;
@@ -251,8 +247,6 @@ TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHom
     }
 }
 
-// --- sharing and the media scanner ---------------------------------------------------
-
 struct Sharing {
     TempDir dir;
     KeptLog log;
@@ -314,8 +308,6 @@ TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
     media.scan("/../../etc/passwd");
     EXPECT_NE(s.log.with("media: refused \"/../../etc/passwd\""), "");
 }
-
-// --- analytics -----------------------------------------------------------------------
 
 TEST(DesktopAnalytics, ReportsAreAppendedToALocalLogWithTheirTime) {
     TempDir dir;

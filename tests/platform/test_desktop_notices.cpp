@@ -141,8 +141,6 @@ TEST(DesktopDataFolder, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/tallowfynch/SilkwardStudio")));
 }
 
-// --- the mouse wheel ------------------------------------------------------------------
-
 void wheel(Session& s, double notches) { s.engine().push_input({InputEvent::Kind::Wheel, 0, notches}); }
 
 TEST(MouseWheel, TurningItScrollsTheHubsWheelOfCategoriesWithoutChoosingOne) {

@@ -96,8 +96,6 @@ void add_colour_rooms(Engine& engine) {
     }
 }
 
-// --- the controller -------------------------------------------------------------------
-
 void par_colour_room::on_room_start() {
     par_subroom::on_room_start();
     if (auto* r = static_cast<const CategoryRow*>(type().row)) garment = r->category;
@@ -153,8 +151,6 @@ void par_colour_room::draw_content() {
                      slot_colour(b_layer ? 2 : 1), alpha);
     });
 }
-
-// --- the colour controls --------------------------------------------------------------
 
 par_colour_room* par_color_buttons::room() const { return engine().first<par_colour_room>(); }
 
@@ -358,8 +354,6 @@ void par_color_slider::on_draw() {
     d.rect(m - 2, box.top - 1, m + 2, box.bottom, kWhite, image_alpha);
     d.set_alpha(1);
 }
-
-// --- the confirm ------------------------------------------------------------------------
 
 void par_colour_confirm::on_create() {
     set_sprite("spr_confirm");

@@ -136,8 +136,6 @@ void share_screenshot(Game& g) {
     p.share->share("Let's play and be a hijab and abaya designer!", settings::kStoreShareLink, path);
 }
 
-// --- the controller -------------------------------------------------------------------
-
 void obj_room_finish::on_create() {
     disappear = Leaving::Staying;
     enable = false;
@@ -178,8 +176,6 @@ void obj_room_finish::on_draw() {
     main_draw(g);
     draw_finish_layer(g, effect);
 }
-
-// --- the buttons ------------------------------------------------------------------------
 
 void par_finish_tab::on_create() {
     enable = false;
@@ -260,8 +256,6 @@ void obj_confirm_finish::on_pressed() {
     }
     disable_buttons(engine());
 }
-
-// --- the dialogs ------------------------------------------------------------------------
 
 void par_finish_dialog::on_create() {
     back_closes = true;

@@ -43,8 +43,6 @@ const ObjectType& category_type(int index) { return category_types()[size_t(inde
 
 int wheel_size() { return int(wheel().size()); }
 
-// --- the hub's controller ----------------------------------------------------------
-
 void obj_room_dressup_main::on_room_start() {
     engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop));
     clicked = false;
@@ -82,8 +80,6 @@ void obj_room_dressup_main::on_draw() {
     main_draw(g);
     interface_draw(g);
 }
-
-// --- category buttons ----------------------------------------------------------------
 
 void par_mbtn::on_create() {
     if (auto* row = static_cast<const WheelRow*>(type().row)) {
@@ -152,8 +148,6 @@ void par_mbtn::on_draw() {
     draw().self(*this);
 }
 
-// --- the confirm button --------------------------------------------------------------
-
 void obj_mbtn_confirm::on_create() {
     set_sprite("spr_mbtn_confirm");
     image_alpha = 0;
@@ -179,8 +173,6 @@ void obj_mbtn_confirm::on_released() {
         b.enable = false;
     });
 }
-
-// --- the abort-design dialog -----------------------------------------------------------
 
 void obj_pause_exit::on_create() {
     back_closes = true;
