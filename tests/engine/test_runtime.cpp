@@ -145,7 +145,7 @@ TEST_F(RuntimeTest, CreatedDuringAPhaseJoinsTheNextPhasesAndDestroyedLeavesAtOnc
     EXPECT_EQ(f.engine.count<obj_probe>(), 1);
 }
 
-TEST_F(RuntimeTest, DeactivationFreezesWholeAndReactivationResumes) {
+TEST_F(RuntimeTest, DeactivationFreezesWholeUntilItsRoomGoes) {
     f.engine.start(f.room("room_a"));
     obj_probe* a = probe("a", 0, 0);
     a->alarm[0] = 2;
