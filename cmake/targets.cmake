@@ -51,7 +51,10 @@ add_library(game STATIC
   src/game/dressup/colour_rooms.cpp
   src/game/dressup/finish.cpp
   src/game/dressup/hub.cpp
+  src/game/dressup/item_buttons.cpp
+  src/game/dressup/item_room.cpp
   src/game/dressup/item_rooms.cpp
+  src/game/dressup/purchase.cpp
   src/game/dressup/rooms.cpp
   src/game/dressup/skin_room.cpp
   src/game/dressup/subroom.cpp
@@ -70,6 +73,7 @@ add_library(game STATIC
   src/game/minigames/start_game.cpp
   src/game/rewards/gift.cpp
   src/game/rewards/prompts.cpp
+  src/game/state/categories.cpp
   src/game/state/control.cpp
   src/game/state/state.cpp
   src/game/ui/dialog.cpp)

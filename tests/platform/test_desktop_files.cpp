@@ -31,8 +31,6 @@ namespace fs = std::filesystem;
 
 const double kNoon = make_local(2026, 6, 1, 12, 0, 0);
 
-// --- reminders -----------------------------------------------------------------------
-
 struct Reminders {
     TempDir dir;
     KeptLog log;
@@ -234,8 +232,6 @@ TEST(DesktopPlatform, ADueReminderIsConsumedOnlyTogetherWithTheGiftItMakesDue) {
     }
 }
 
-// --- the SD card ---------------------------------------------------------------------
-
 TEST(DesktopSdCard, CardPathsMapIntoThePicturesFolderAndEverythingElseIsRefused) {
     TempDir dir;
     KeptLog log;
@@ -337,8 +333,6 @@ TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHom
     }
 }
 
-// --- sharing and the media scanner ---------------------------------------------------
-
 struct Sharing {
     TempDir dir;
     KeptLog log;
@@ -429,8 +423,6 @@ TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
     media.scan("/../../etc/passwd");
     EXPECT_NE(s.log.with("media: refused \"/../../etc/passwd\""), "");
 }
-
-// --- analytics -----------------------------------------------------------------------
 
 TEST(DesktopAnalytics, ReportsAreAppendedToALocalLogWithTheirTime) {
     TempDir dir;
