@@ -296,7 +296,14 @@ IniFile IniStorage::open(const std::string& name) const {
     } else if (writer_) {
         f.set_writer(writer_);
     }
-    if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) return f;
+    if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) {
+        read_before_.insert(name);
+        return f;
+    }
+    if (f.found() == IniFile::Found::Unreadable && read_before_.count(name)) {
+        tell(where, name + " cannot be read just now (" + f.error_ + "): nothing is saved to it until it can be read");
+        return f;
+    }
 
     std::error_code ec;
     if (std::filesystem::exists(folder_, ec) && !std::filesystem::is_directory(folder_, ec)) {
