@@ -328,9 +328,11 @@ IniFile IniStorage::open(const std::string& name) const {
     f.error_.clear();
     const std::string kept_name = std::filesystem::path(kept).filename().string();
     if (damaged)
-        tell(where, name + " was damaged (" + trouble + "): the game goes on from what could be read, and the file as it was is kept as " + kept_name);
+        tell(where, name + " was damaged (" + trouble +
+                        "): the game goes on from what could be read, and the file as it was is kept as " + kept_name);
     else
-        tell(where, name + " could not be read (" + trouble + "): it is kept as " + kept_name + " and the game starts afresh");
+        tell(where,
+             name + " could not be read (" + trouble + "): it is kept as " + kept_name + " and the game starts afresh");
     return f;
 }
 

@@ -312,7 +312,8 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
              ASSERT_EQ(truncate((g.data() + "/gamedata.ini").c_str(), off_t(2) << 30), 0);
          }, 5000, Kept::Copy},
         {"a read that fails every time", text(save), 0, Kept::Copy, 1000},
-        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0, Kept::Moved},
+        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0,
+         Kept::Moved},
         {"a FIFO named gamedata.ini", [](GameFixture& g) {
              std::filesystem::create_directories(g.data());
              ASSERT_EQ(mkfifo((g.data() + "/gamedata.ini").c_str(), 0600), 0);
@@ -330,12 +331,14 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         const std::string save_path = g.data() + "/gamedata.ini";
         struct stat before{};
         lstat(save_path.c_str(), &before);
-        const std::string before_text = S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
+        const std::string before_text =
+            S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
         Session* s = nullptr;
         {
             std::unique_ptr<FailingCall> failing;
             if (c.failing_reads)
-                failing = std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
+                failing =
+                    std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
             s = &g.start();
         }
         EXPECT_EQ(s->state().coin, c.coins);
@@ -343,7 +346,8 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         const double prize = take_gift(*s);
         ASSERT_GT(prize, 0);
         EXPECT_EQ(s->state().coin, c.coins + prize);
-        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1) << "told once, not at every write";
+        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1)
+            << "told once, not at every write";
 
         std::vector<std::string> kept;
         if (c.kept != Kept::Untouched)
