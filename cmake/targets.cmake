@@ -30,8 +30,10 @@ add_library(platform_core STATIC
   src/platform/clock.cpp
   src/platform/files.cpp
   src/platform/ini.cpp
+  src/platform/labelled_ads.cpp
   src/platform/links.cpp
   src/platform/notifications.cpp
+  src/platform/question_queue.cpp
   src/platform/sdcard.cpp
   src/platform/render/frame_commands.cpp
   src/platform/render/lz4_block.cpp
