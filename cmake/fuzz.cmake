@@ -3,8 +3,9 @@
 #
 # The fuzz target uses clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer. The rest of the game builds with the project's compiler,
-# so this one program (the reader and the fuzzer's entry, plain C++ with no other
-# dependency) is compiled by clang directly. scripts/fuzz.sh runs it.
+# so this one program (the reader, its spelling of numbers and the fuzzer's entry,
+# plain C++ with no other dependency) is compiled by clang directly. scripts/fuzz.sh
+# runs it.
 
 find_program(SILKWARD_CLANG NAMES clang++ clang++-14 DOC "clang, for the fuzz target")
 if(SILKWARD_CLANG)
@@ -13,9 +14,11 @@ if(SILKWARD_CLANG)
     COMMAND ${SILKWARD_CLANG} -std=c++20 -O1 -g -fno-omit-frame-pointer
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
             -I${CMAKE_SOURCE_DIR}/src
-            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp -o ${fuzz_ini}
+            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp
+            ${CMAKE_SOURCE_DIR}/src/platform/decimal.cpp -o ${fuzz_ini}
     DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp
-            ${CMAKE_SOURCE_DIR}/src/platform/ini.h
+            ${CMAKE_SOURCE_DIR}/src/platform/ini.h ${CMAKE_SOURCE_DIR}/src/platform/decimal.cpp
+            ${CMAKE_SOURCE_DIR}/src/platform/decimal.h
     COMMENT "Building the save file fuzzer"
     VERBATIM)
   add_custom_target(silkward_fuzz ALL DEPENDS ${fuzz_ini})

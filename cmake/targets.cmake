@@ -28,6 +28,7 @@ target_include_directories(engine PUBLIC src)
 
 add_library(platform_core STATIC
   src/platform/clock.cpp
+  src/platform/decimal.cpp
   src/platform/files.cpp
   src/platform/ini.cpp
   src/platform/labelled_ads.cpp
@@ -89,9 +90,6 @@ if(EMSCRIPTEN)
     src/platform/web/web_platform.cpp
     src/platform/web/web_services.cpp)
   target_link_libraries(web PUBLIC platform_core)
-  # The web toolchain's library lacks the double forms of to_chars and from_chars,
-  # which the INI storage writes and reads with.
-  target_sources(platform_core PRIVATE src/platform/web/charconv_double.cpp)
 else()
   add_library(sdl STATIC
     src/platform/sdl/mixer_audio.cpp

@@ -21,8 +21,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # (about twice as fast; phones' browsers have them since 2021-2023). Integer and
 # strict floating-point arithmetic, so the pixels stay exactly the native ones.
 add_compile_options(-msimd128)
-# The web toolchain's library lacks the double forms of to_chars and from_chars.
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
 
 include(cmake/targets.cmake)
 

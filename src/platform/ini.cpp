@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "decimal.h"
+
 namespace sw {
 
 // --- whole-file writes ------------------------------------------------------------------
@@ -196,8 +198,7 @@ bool parse_number(std::string_view text, double& out) {
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return false;
     double v = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+    if (!parse_double(t, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -220,11 +221,7 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
     return *this;
 }
 
-std::string IniFile::format(double value) {
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-}
+std::string IniFile::format(double value) { return format_double(value); }
 
 bool IniFile::open(const std::string& path) {
     close();

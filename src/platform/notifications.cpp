@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "decimal.h"
 #include "files.h"
 #include "ini.h"
 
@@ -85,10 +86,7 @@ std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::
             continue;
         }
         Note n;
-        const char* first = parts[0].data();
-        const char* last = first + parts[0].size();
-        const auto [ptr, ec] = std::from_chars(first, last, n.when);
-        if (ec != std::errc() || ptr != last || !std::isfinite(n.when)) {
+        if (!parse_double(parts[0], n.when) || !std::isfinite(n.when)) {
             reject("the time \"" + parts[0].substr(0, 40) + "\" is not a number");
             continue;
         }
