@@ -78,16 +78,8 @@ Instance* Engine::change_type(Instance* inst, const ObjectType& type) {
     n.engine_ = this;
     n.id_ = o.id_;
     n.active_ = o.active_;
-    n.x = o.x; n.y = o.y; n.xstart = o.xstart; n.ystart = o.ystart; n.xprevious = o.xprevious; n.yprevious = o.yprevious;
-    n.hspeed = o.hspeed; n.vspeed = o.vspeed; n.friction = o.friction;
-    n.depth = o.depth; n.visible = o.visible; n.persistent = o.persistent;
-    n.sprite_index = o.sprite_index; n.mask_index = o.mask_index;
-    n.image_index = o.image_index; n.image_speed = o.image_speed;
-    n.image_xscale = o.image_xscale; n.image_yscale = o.image_yscale; n.image_angle = o.image_angle;
-    n.image_alpha = o.image_alpha; n.image_blend = o.image_blend;
-    n.alarm = o.alarm;
-    n.path_ = o.path_; n.path_position = o.path_position; n.path_speed = o.path_speed;
-    n.path_end_action_ = o.path_end_action_; n.path_xoff_ = o.path_xoff_; n.path_yoff_ = o.path_yoff_;
+    static_cast<InstanceState&>(n) = o;
+    n.following_ = o.following_;
     n.adopt(o);
     inst->alive_ = false;  // the old object is no longer part of the room
     graveyard_.push_back(std::move(*slot));
@@ -288,31 +280,31 @@ void Engine::dispatch_input() {
 void Engine::motion(Instance& i) {
     i.xprevious = i.x;
     i.yprevious = i.y;
-    if (i.path_) {
-        const Path& path = *i.path_;
+    if (i.following_.path) {
+        const Path& path = *i.following_.path;
         if (path.length() > 0) i.path_position += i.path_speed / path.length();
         bool ended = false;
         if (i.path_position >= 1 - 1e-9) {
             ended = true;
-            switch (i.path_end_action_) {
+            switch (i.following_.end) {
                 case PathEnd::Stop:
                     i.path_position = 1;
                     i.place_on_path();
-                    i.path_ = nullptr;
+                    i.following_.path = nullptr;
                     break;
                 case PathEnd::Restart:
                     i.path_position -= 1;
                     break;
                 case PathEnd::Continue: {
                     const Point s = path.start(), e = path.end();
-                    i.path_xoff_ += e.x - s.x;
-                    i.path_yoff_ += e.y - s.y;
+                    i.following_.xoff += e.x - s.x;
+                    i.following_.yoff += e.y - s.y;
                     i.path_position -= 1;
                     break;
                 }
             }
         }
-        if (i.path_) i.place_on_path();
+        if (i.following_.path) i.place_on_path();
         if (ended) i.on_path_end();
         return;
     }

@@ -59,7 +59,25 @@ struct AsyncEvent {
 
 constexpr int kAlarmCount = 12;
 
-class Instance {
+// What every instance has, whatever its type: where it is and how it moves, how it
+// is drawn, its alarms and how far along its path it is. An instance changed into
+// another type in place keeps all of it (Engine::change_type).
+struct InstanceState {
+    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    double hspeed = 0, vspeed = 0, friction = 0;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    SpriteId sprite_index = kNoSprite;
+    SpriteId mask_index = kNoSprite;  // the box for taps and collisions; the sprite's own when none
+    double image_index = 0, image_speed = 0;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
+    Colour image_blend = kWhite;
+    std::array<int, kAlarmCount> alarm{};  // frames left; 0 or less is idle
+    double path_position = 0, path_speed = 0;
+};
+
+class Instance : public InstanceState {
 public:
     virtual ~Instance() = default;
     static const ObjectType& static_type() { return root_type(); }
@@ -99,19 +117,6 @@ public:
     Engine& engine() const { return *engine_; }
     Draw& draw() const;
 
-    // --- common state ---------------------------------------------------------
-    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-    double hspeed = 0, vspeed = 0, friction = 0;
-    double depth = 0;
-    bool visible = true;
-    bool persistent = false;
-    SpriteId sprite_index = kNoSprite;
-    SpriteId mask_index = kNoSprite;  // the box for taps and collisions; the sprite's own when none
-    double image_index = 0, image_speed = 0;
-    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
-    Colour image_blend = kWhite;
-    std::array<int, kAlarmCount> alarm{};  // frames left; 0 or less is idle
-
     // Types this instance has a collision handler for.
     std::vector<const ObjectType*> collides_with;
 
@@ -120,8 +125,7 @@ public:
     // instance's position; otherwise it runs in the path's own room coordinates.
     void path_start(const Path& path, double speed, PathEnd end, bool relative);
     void path_end();
-    bool on_path() const { return path_ != nullptr; }
-    double path_position = 0, path_speed = 0;
+    bool on_path() const { return following_.path != nullptr; }
     // Moves to a fraction along the current path at once.
     void set_path_position(double position);
 
@@ -143,9 +147,13 @@ private:
     bool active_ = true;
     bool alive_ = true;
 
-    const Path* path_ = nullptr;
-    PathEnd path_end_action_ = PathEnd::Stop;
-    double path_xoff_ = 0, path_yoff_ = 0;  // where the path's own coordinates are placed
+    // The path being followed, kept with the common state across a change of type.
+    struct Following {
+        const Path* path = nullptr;
+        PathEnd end = PathEnd::Stop;
+        double xoff = 0, yoff = 0;  // where the path's own coordinates are placed
+    };
+    Following following_;
 };
 
 template <class T> std::function<std::unique_ptr<Instance>()> maker() {
