@@ -46,6 +46,9 @@ bool read_sprite(Reader& r, const PackFile& file, PackSprite& out) {
     for (auto& x : v)
         if (!r.get(x)) return false;
     if (!r.get(frames) || frames > file.size() / 32) return false;
+    if (!within(v[0], 0, kMaxSide) || !within(v[1], 0, kMaxSide) || !within(v[2], -kMaxSide, kMaxSide) ||
+        !within(v[3], -kMaxSide, kMaxSide))
+        return false;
     info.width = v[0]; info.height = v[1]; info.origin_x = v[2]; info.origin_y = v[3];
     info.bbox = Box{double(v[4]), double(v[5]), double(v[6]), double(v[7])};
     out.frames.resize(frames);
@@ -55,9 +58,14 @@ bool read_sprite(Reader& r, const PackFile& file, PackSprite& out) {
         for (auto& x : c)
             if (!r.get(x)) return false;
         if (!r.get(opaque) || !r.get(f.offset) || !r.get(f.stored) || !r.get(f.raw)) return false;
-        if (!within(c[2], 0, kMaxSide) || !within(c[3], 0, kMaxSide)) return false;
+        // A crop lies on its canvas, which the halving and the taps rely on.
+        if (!within(c[2], 0, info.width) || !within(c[3], 0, info.height) || !within(c[0], 0, info.width - c[2]) ||
+            !within(c[1], 0, info.height - c[3]))
+            return false;
         const size_t raw = size_t(c[2]) * size_t(c[3]) * 4 + size_t(c[3]) * 4;
-        if (raw != f.raw || !file.inside(f.offset, f.stored)) return false;
+        // An LZ4 block cannot come out more than 255 times its size, so a frame
+        // that claims more is damaged, and is not given the memory it asks for.
+        if (raw != f.raw || !file.inside(f.offset, f.stored) || raw > size_t(f.stored) * 256 + 64) return false;
         f.ox = c[0]; f.oy = c[1]; f.w = c[2]; f.h = c[3];
         f.opaque = opaque != 0;
         info.frames.push_back(Box{double(c[0]), double(c[1]), double(c[0] + c[2]), double(c[1] + c[3])});
@@ -71,7 +79,10 @@ bool read_font(Reader& r, const PackFile& file, BakedFont& font) {
     for (auto& x : v)
         if (!r.get(x)) return false;
     if (!r.get(font.first) || !r.get(font.count)) return false;
-    if (font.count > 256 || !within(v[2], 1, kMaxFontPixels)) return false;
+    // A font with no glyphs could draw nothing, not even the "?" of a missing one.
+    if (font.count == 0 || font.count > 256 || font.first > 255 || font.count > 256 - font.first) return false;
+    if (!within(v[0], 1, kMaxFontPixels) || !within(v[1], 0, 4 * kMaxFontPixels) || !within(v[2], 1, kMaxFontPixels))
+        return false;
     font.px = v[0]; font.line_skip = v[1]; font.height = v[2];
     std::vector<std::uint32_t> glyph_at;  // where each glyph's image is in the pack
     for (std::uint32_t g = 0; g < font.count; ++g) {
@@ -88,10 +99,13 @@ bool read_font(Reader& r, const PackFile& file, BakedFont& font) {
     font.steps.resize(steps);
     std::memcpy(font.steps.data(), r.data + r.at, steps * 2);
     r.at += (steps * 2 + 3) & ~size_t(3);
+    // The pen only moves forward: a line's width is never less than its last glyph's.
+    if (!std::all_of(font.steps.begin(), font.steps.end(), [](std::int16_t s) { return within(s, 0, 4 * kMaxFontPixels); }))
+        return false;
     for (std::uint32_t g = 0; g < font.count; ++g) {
         const size_t n = size_t(font.widths[g]) * size_t(font.height);
         font.alpha.emplace_back(n);
-        if (!file.read(glyph_at[g], n, font.alpha.back().data())) return false;
+        if (n > 0 && !file.read(glyph_at[g], n, font.alpha.back().data())) return false;
     }
     return true;
 }
@@ -127,7 +141,7 @@ std::unique_ptr<PackFile> PackFile::open(const std::string& path) {
     std::unique_ptr<PackFile> f(new PackFile);
     f->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (f->fd_ < 0 || fstat(f->fd_, &st) != 0) return nullptr;
+    if (f->fd_ < 0 || fstat(f->fd_, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     f->size_ = size_t(st.st_size);
     return f;
 }
