@@ -40,8 +40,6 @@ const std::string& Engine::room_name() const {
 
 void Engine::start(RoomId first) { enter_room(first, true); }
 
-// --- instances -------------------------------------------------------------------
-
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {
         std::fprintf(stderr, "cannot create %s: it is a parent type\n", type.name.c_str());
@@ -74,12 +72,8 @@ Instance* Engine::change_type(Instance* inst, const ObjectType& type) {
     std::unique_ptr<Instance> next = type.make();
     Instance& n = *next;
     const Instance& o = *inst;
+    static_cast<InstanceState&>(n) = static_cast<const InstanceState&>(o);
     n.type_ = &type;
-    n.engine_ = this;
-    n.id_ = o.id_;
-    n.active_ = o.active_;
-    static_cast<InstanceState&>(n) = o;
-    n.following_ = o.following_;
     n.adopt(o);
     inst->alive_ = false;  // the old object is no longer part of the room
     graveyard_.push_back(std::move(*slot));
@@ -158,8 +152,6 @@ void Engine::move_contact(Instance& self, double dx, double dy, int max_steps, c
     }
 }
 
-// --- rooms -------------------------------------------------------------------------
-
 void Engine::goto_room(RoomId room) {
     if (!room_def(room)) {
         std::fprintf(stderr, "no such room: %d\n", room);
@@ -209,8 +201,6 @@ void Engine::change_room_now() {
     instances_ = std::move(kept);
     enter_room(next, false);
 }
-
-// --- the frame ---------------------------------------------------------------------
 
 void Engine::run_phase(const std::function<void(Instance&)>& fn) {
     for (size_t i = 0, n = instances_.size(); i < n; ++i) {
@@ -280,31 +270,31 @@ void Engine::dispatch_input() {
 void Engine::motion(Instance& i) {
     i.xprevious = i.x;
     i.yprevious = i.y;
-    if (i.following_.path) {
-        const Path& path = *i.following_.path;
+    if (i.path_) {
+        const Path& path = *i.path_;
         if (path.length() > 0) i.path_position += i.path_speed / path.length();
         bool ended = false;
         if (i.path_position >= 1 - 1e-9) {
             ended = true;
-            switch (i.following_.end) {
+            switch (i.path_end_action_) {
                 case PathEnd::Stop:
                     i.path_position = 1;
                     i.place_on_path();
-                    i.following_.path = nullptr;
+                    i.path_ = nullptr;
                     break;
                 case PathEnd::Restart:
                     i.path_position -= 1;
                     break;
                 case PathEnd::Continue: {
                     const Point s = path.start(), e = path.end();
-                    i.following_.xoff += e.x - s.x;
-                    i.following_.yoff += e.y - s.y;
+                    i.path_xoff_ += e.x - s.x;
+                    i.path_yoff_ += e.y - s.y;
                     i.path_position -= 1;
                     break;
                 }
             }
         }
-        if (i.following_.path) i.place_on_path();
+        if (i.path_) i.place_on_path();
         if (ended) i.on_path_end();
         return;
     }

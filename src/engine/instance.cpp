@@ -39,27 +39,27 @@ bool Instance::contains(double px, double py) const {
 }
 
 void Instance::path_start(const Path& path, double speed, PathEnd end, bool relative) {
-    following_.path = &path;
+    path_ = &path;
     path_speed = speed;
-    following_.end = end;
+    path_end_action_ = end;
     path_position = 0;
     const Point s = path.start();
-    following_.xoff = relative ? x - s.x : 0;
-    following_.yoff = relative ? y - s.y : 0;
+    path_xoff_ = relative ? x - s.x : 0;
+    path_yoff_ = relative ? y - s.y : 0;
     place_on_path();
 }
 
-void Instance::path_end() { following_.path = nullptr; }
+void Instance::path_end() { path_ = nullptr; }
 
 void Instance::set_path_position(double position) {
     path_position = position;
-    if (following_.path) place_on_path();
+    if (path_) place_on_path();
 }
 
 void Instance::place_on_path() {
-    const Point p = following_.path->at(path_position);
-    x = following_.xoff + p.x;
-    y = following_.yoff + p.y;
+    const Point p = path_->at(path_position);
+    x = path_xoff_ + p.x;
+    y = path_yoff_ + p.y;
 }
 
 }  // namespace sw
