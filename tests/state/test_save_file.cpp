@@ -359,8 +359,9 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
                 lstat(kept[0].c_str(), &k);
                 EXPECT_EQ(k.st_ino, before.st_ino) << "the very file is kept";
                 EXPECT_EQ(k.st_size, before.st_size);
-                if (!before_text.empty())
+                if (!before_text.empty()) {
                     EXPECT_EQ(g.dir.read("data/" + std::filesystem::path(kept[0]).filename().string()), before_text);
+                }
                 break;
             }
             case Kept::Moved: {
