@@ -132,7 +132,11 @@ void save_screenshot(Game& g) {
 void share_screenshot(Game& g) {
     Platform& p = g.platform();
     const std::string path = p.app_storage + "/myhijab.png";
-    if (!capture(g, path)) g.debug("could not write the shared image " + path);
+    // An older picture left under the name must not go out in place of this one.
+    if (!capture(g, path)) {
+        g.debug("could not write the shared image " + path);
+        std::remove(path.c_str());
+    }
     p.share->share("Let's play and be a hijab and abaya designer!", settings::kStoreShareLink, path);
 }
 
