@@ -89,7 +89,9 @@ const Action kActions[] = {
      },
      [](Session& s) { return find(s, "obj_buy_unsaved") != nullptr; },
      [](Session& s) {
-         if (find(s, "obj_buy_ok")) ASSERT_TRUE(tap_on(s, "obj_buy_ok"));
+         if (find(s, "obj_buy_ok")) {
+             ASSERT_TRUE(tap_on(s, "obj_buy_ok"));
+         }
          s.step(40);
      },
      [](Session& s) {
@@ -131,7 +133,9 @@ const Action kActions[] = {
      },
      [](Session& s) { return find(s, "obj_pause_design_unsaved") != nullptr; },
      [](Session& s) {
-         if (find(s, "obj_pause_design_unsaved")) ASSERT_TRUE(tap_on(s, "obj_pause_design_unsaved_ok"));
+         if (find(s, "obj_pause_design_unsaved")) {
+             ASSERT_TRUE(tap_on(s, "obj_pause_design_unsaved_ok"));
+         }
          ASSERT_TRUE(s.run_until_room("room_menu", 5));
      },
      nullptr},
@@ -176,12 +180,16 @@ TEST(SaveActions, EachActionIsOneWriteAndAFailedOneLeavesTheFileAsItWas) {
                 a.act(s);
                 EXPECT_TRUE(a.told(s)) << "the player hears that it was not stored";
                 a.close(s);
-                if (a.credited) EXPECT_FALSE(a.credited(s)) << "nothing is credited that is not stored";
+                if (a.credited) {
+                    EXPECT_FALSE(a.credited(s)) << "nothing is credited that is not stored";
+                }
                 const std::string now = g.dir.read("data/gamedata.ini");
                 EXPECT_TRUE(now == before || now == after) << now;
                 EXPECT_EQ(now, before) << "the one write failed, so nothing of the action is stored";
                 Session& again = g.start();
-                if (a.credited) EXPECT_FALSE(a.credited(again)) << "nor found at the next start";
+                if (a.credited) {
+                    EXPECT_FALSE(a.credited(again)) << "nor found at the next start";
+                }
             }
     }
 }

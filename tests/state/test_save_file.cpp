@@ -342,7 +342,10 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         EXPECT_EQ(s->state().coin, c.coins);
         const double prize = take_gift(*s);
         ASSERT_GT(prize, 0);
-        EXPECT_EQ(s->state().coin, c.coins + prize);
+        // Where a file stands in place of the data folder nothing can be stored, so the
+        // gift is told as unsaved and not credited; everywhere else it is stored.
+        const bool storable = c.kept != Kept::Untouched;
+        EXPECT_EQ(s->state().coin, c.coins + (storable ? prize : 0));
         EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1) << "told once, not at every write";
 
         std::vector<std::string> kept;
