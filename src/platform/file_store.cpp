@@ -105,7 +105,8 @@ mode_t picture_mode() {
 }
 
 std::string temp_letters() {
-    static std::mt19937_64 rng(std::random_device{}() ^ (std::uint64_t(::getpid()) << 32) ^ std::uint64_t(std::time(nullptr)));
+    static std::mt19937_64 rng(std::random_device{}() ^ (std::uint64_t(::getpid()) << 32) ^
+                               std::uint64_t(std::time(nullptr)));
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string s(kTempLetters, 'A');
     for (char& c : s) c = kLetters[rng() % (sizeof kLetters - 1)];
@@ -294,7 +295,8 @@ void clear_old_temps(const std::string& folder) {
         if (temp_writer(e->d_name) == 0) continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && now - st.st_mtime > 60) ::unlinkat(::dirfd(dir), e->d_name, 0);
+        if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && now - st.st_mtime > 60)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
     ::closedir(dir);
 }

@@ -270,9 +270,8 @@ std::string utf16(const std::string& ascii, bool little) {
     return out;
 }
 
-// Takes the daily gift from the main menu: the reward is written.
+// Takes the daily gift on the main menu: the reward is written. The prize, or 0.
 double take_gift(Session& s) {
-    reach_main_menu(s);
     EXPECT_TRUE(tap_on(s, "obj_open_gift"));
     s.step(2);
     auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
@@ -313,7 +312,8 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
              ASSERT_EQ(truncate((g.data() + "/gamedata.ini").c_str(), off_t(2) << 30), 0);
          }, 5000, Kept::Copy},
         {"a read that fails every time", text(save), 0, Kept::Copy, 1000},
-        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0, Kept::Moved},
+        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0,
+         Kept::Moved},
         {"a FIFO named gamedata.ini", [](GameFixture& g) {
              std::filesystem::create_directories(g.data());
              ASSERT_EQ(mkfifo((g.data() + "/gamedata.ini").c_str(), 0600), 0);
@@ -331,22 +331,26 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         const std::string save_path = g.data() + "/gamedata.ini";
         struct stat before{};
         lstat(save_path.c_str(), &before);
-        const std::string before_text = S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
+        const std::string before_text =
+            S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
         Session* s = nullptr;
         {
             std::unique_ptr<FailingCall> failing;
             if (c.failing_reads)
-                failing = std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
+                failing =
+                    std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
             s = &g.start();
         }
         EXPECT_EQ(s->state().coin, c.coins);
+        reach_main_menu(*s);
         const double prize = take_gift(*s);
         ASSERT_GT(prize, 0);
         // Where a file stands in place of the data folder nothing can be stored, so the
         // gift is told as unsaved and not credited; everywhere else it is stored.
         const bool storable = c.kept != Kept::Untouched;
         EXPECT_EQ(s->state().coin, c.coins + (storable ? prize : 0));
-        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1) << "told once, not at every write";
+        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1)
+            << "told once, not at every write";
 
         std::vector<std::string> kept;
         if (c.kept != Kept::Untouched)
@@ -387,6 +391,76 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         EXPECT_LT(now.st_size, 4096);
         EXPECT_EQ(now.st_mode & 0777, 0600u) << "the save is the player's alone";
     }
+}
+
+// Every file call the daily gift makes (open, read, write, fsync, rename of the save),
+// failed in turn once with EIO, once with ENOSPC, and with EIO from then on: after a
+// restart the save is always one the game wrote whole (the one before the gift, or
+// one of its writes), never torn, never emptied, never fewer diamonds than before.
+TEST(SaveFile, EachFileCallOfARewardCanFailAndTheRestartFindsAWholeSave) {
+    const std::string before = "[player]\ncoins=5000\nhijabA=2\n[hijab]\nA1B3=1\n";
+    using Op = FailingCall::Op;
+    struct Mode {
+        const char* name;
+        int error;
+        bool from_then_on;
+    };
+    const Mode modes[] = {{"EIO once", EIO, false}, {"ENOSPC once", ENOSPC, false}, {"EIO from then on", EIO, true}};
+    const std::pair<Op, const char*> ops[] = {
+        {Op::Open, "open"}, {Op::Read, "read"}, {Op::Write, "write"}, {Op::Fsync, "fsync"}, {Op::Rename, "rename"}};
+
+    // The gift once without faults: how many calls of each kind it makes, and every
+    // save it writes.
+    std::vector<std::string> wholes = {before};
+    {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        const std::string save = g.data() + "/gamedata.ini";
+        s.scripted()->platform().storage->set_on_saved([&](const std::string&) {
+            std::string text;
+            read_file(save, text);
+            wholes.push_back(text);
+        });
+        ASSERT_GT(take_gift(s), 0);
+    }
+    int calls[5] = {};
+    for (const auto& [op, name] : ops) {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        FailingCall counting(op, 0, EIO, false, g.data());
+        ASSERT_GT(take_gift(s), 0);
+        calls[int(op)] = FailingCall::seen();
+    }
+    ASSERT_GT(wholes.size(), 1u);
+    ASSERT_GT(calls[int(Op::Rename)], 0);
+
+    for (const auto& [op, op_name] : ops)
+        for (int n = 1; n <= calls[int(op)]; ++n)
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(op_name) + " call " + std::to_string(n) + ", " + m.name);
+                GameFixture g;
+                g.write_save(before);
+                Session& s = g.start();
+                reach_main_menu(s);
+                {
+                    FailingCall failing(op, n, m.error, m.from_then_on, g.data());
+                    take_gift(s);
+                }
+                EXPECT_GE(s.state().coin, 5000) << "what the player had is still theirs";
+                g.session.reset();
+                IniFile after;
+                ASSERT_TRUE(after.open(g.data() + "/gamedata.ini"));
+                ASSERT_EQ(after.found(), IniFile::Found::Keys);
+                EXPECT_NE(std::find(wholes.begin(), wholes.end(), after.text()), wholes.end()) << after.text();
+                EXPECT_GE(after.read("player", "coins", 0), 5000);
+                EXPECT_EQ(after.read("hijab", "A1B3", 0), 1) << "a purchase made before is never lost";
+                Session& again = g.start();
+                EXPECT_EQ(again.state().coin, after.read("player", "coins", 0));
+            }
 }
 
 TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
