@@ -31,14 +31,21 @@ add_library(platform_core STATIC
   src/platform/file_store.cpp
   src/platform/files.cpp
   src/platform/ini.cpp
+  src/platform/labelled_ads.cpp
   src/platform/links.cpp
   src/platform/notifications.cpp
   src/platform/number_text.cpp
+  src/platform/question_queue.cpp
   src/platform/sdcard.cpp
+  src/platform/render/frame_cache.cpp
   src/platform/render/frame_commands.cpp
   src/platform/render/lz4_block.cpp
+  src/platform/render/pack_reader.cpp
   src/platform/render/png.cpp
+  src/platform/render/raster.cpp
   src/platform/render/soft_renderer.cpp
+  src/platform/render/text_cache.cpp
+  src/platform/render/variant_cache.cpp
   src/platform/scripted/scripted.cpp)
 target_include_directories(platform_core PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(platform_core PUBLIC engine)
@@ -131,5 +138,6 @@ else()
 endif()
 
 # The compositor's blending loops are the game's hot path; let the compiler unroll and vectorise them.
-set_source_files_properties(src/platform/render/soft_renderer.cpp src/platform/render/png.cpp
+set_source_files_properties(src/platform/render/raster.cpp src/platform/render/soft_renderer.cpp
+  src/platform/render/variant_cache.cpp src/platform/render/text_cache.cpp src/platform/render/png.cpp
   src/platform/render/lz4_block.cpp PROPERTIES COMPILE_OPTIONS "-O3")

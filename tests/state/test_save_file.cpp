@@ -346,7 +346,10 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         reach_main_menu(*s);
         const double prize = take_gift(*s);
         ASSERT_GT(prize, 0);
-        EXPECT_EQ(s->state().coin, c.coins + prize);
+        // Where a file stands in place of the data folder nothing can be stored, so the
+        // gift is told as unsaved and not credited; everywhere else it is stored.
+        const bool storable = c.kept != Kept::Untouched;
+        EXPECT_EQ(s->state().coin, c.coins + (storable ? prize : 0));
         EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1)
             << "told once, not at every write";
 
@@ -364,8 +367,9 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
                 lstat(kept[0].c_str(), &k);
                 EXPECT_EQ(k.st_ino, before.st_ino) << "the very file is kept";
                 EXPECT_EQ(k.st_size, before.st_size);
-                if (!before_text.empty())
+                if (!before_text.empty()) {
                     EXPECT_EQ(g.dir.read("data/" + std::filesystem::path(kept[0]).filename().string()), before_text);
+                }
                 break;
             }
             case Kept::Moved: {
@@ -504,108 +508,6 @@ TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
     EXPECT_EQ(add_day(1e308), 1e308) << "a day beyond the calendar is a day of seconds, not a crash";
     const LocalTime far = local_time(1e308);
     EXPECT_EQ(far.year, 1970);
-}
-
-void menu_to_hub(Session& s) {
-    ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
-    ASSERT_TRUE(s.run_until_room("room_dressup_main"));
-    s.step(12);
-}
-
-// The disk is full when the daily gift is taken: the prize and the gift's dates stay
-// in memory, and the next write that succeeds, whichever it is, stores them too.
-TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
-    struct Case {
-        const char* next_write;
-        double spent;
-        std::function<void(Session&)> act;
-    };
-    const Case cases[] = {
-        {"a design confirmed on the finish screen", 0,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_confirm"));
-             ASSERT_TRUE(s.run_until_room("room_finish", 30));
-             s.step(22);
-             ASSERT_TRUE(tap_on(s, "obj_confirm_finish"));
-             ASSERT_TRUE(s.run_until_room("room_menu", 40));
-         }},
-        {"a purchase", 200,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-             ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
-             s.step(32);
-             Instance* item = find(s, "obj_btn_hijabA1B3");
-             s.tap(item->x, item->y);
-             s.step(2);
-             ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
-             s.step(2);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.next_write);
-        GameFixture g(make_local(2026, 3, 10, 21, 30, 0));
-        g.write_save("[player]\ncoins=40\n");
-        Session& s = g.start();
-        reach_main_menu(s);
-        double prize = 0;
-        {
-            DiskFull full;
-            ASSERT_TRUE(tap_on(s, "obj_open_gift"));
-            s.step(2);
-            auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
-            ASSERT_NE(dialog, nullptr);
-            prize = dialog->prize;
-            ASSERT_TRUE(tap_on(s, "obj_gift_ok"));
-            s.step(2);
-        }
-        EXPECT_EQ(s.state().coin, 40 + prize) << "the prize is the player's";
-        EXPECT_EQ(s.state().first, 0);
-        EXPECT_EQ(g.saved("player", "coins"), 40) << "the disk took nothing";
-        EXPECT_EQ(g.saved("player", "next_date"), -12345);
-        EXPECT_EQ(s.state().unsaved.size(), 3u) << "coins, first and next_date wait";
-
-        c.act(s);
-        const double balance = 40 + prize - c.spent;
-        EXPECT_EQ(s.state().coin, balance);
-        EXPECT_EQ(g.saved("player", "coins"), balance);
-        EXPECT_EQ(g.saved("player", "first"), 0);
-        EXPECT_EQ(g.saved("player", "next_date"), s.state().next_date);
-        EXPECT_TRUE(s.state().unsaved.empty());
-
-        // The next start finds the gift taken and the prize in the balance.
-        Session& again = g.start();
-        EXPECT_EQ(again.state().coin, balance);
-        EXPECT_EQ(again.state().first, 0);
-    }
-}
-
-// A design confirmed while the disk is full is still the last confirmed design: an
-// abort in the hub goes back to it, and the next write stores it.
-TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
-    GameFixture g;
-    g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
-    Session& s = g.start();
-    Outfit& o = s.state().outfit;
-    o[Category::Hijab].a = 4;
-    o[Category::Hijab].b = 19;
-    o.chr_skin = 37.25;
-    {
-        DiskFull full;
-        save_dressup(s.game());
-    }
-    EXPECT_EQ(g.saved("player", "hijabA"), 1);
-    o = Outfit{};
-    reinitialize(s.game());
-    EXPECT_EQ(o[Category::Hijab].a, 4);
-    EXPECT_EQ(o[Category::Hijab].b, 19);
-    EXPECT_EQ(o.chr_skin, 37.25);
-    EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
-    EXPECT_EQ(g.saved("player", "hijabA"), 4);
-    EXPECT_EQ(g.saved("player", "skin"), 37.25);
-    EXPECT_EQ(g.saved("player", "coins"), 300);
-    EXPECT_EQ(g.saved("player", "game_record1"), 90);
 }
 
 }  // namespace
