@@ -10,13 +10,14 @@
 find_program(SILKWARD_CLANG NAMES clang++ clang++-14 DOC "clang, for the fuzz target")
 if(SILKWARD_CLANG)
   set(fuzz_ini ${CMAKE_BINARY_DIR}/fuzz_ini)
+  set(fuzz_ini_sources ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/number_text.cpp
+                        ${CMAKE_SOURCE_DIR}/src/platform/file_store.cpp)
   add_custom_command(OUTPUT ${fuzz_ini}
     COMMAND ${SILKWARD_CLANG} -std=c++20 -O1 -g -fno-omit-frame-pointer
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
             -I${CMAKE_SOURCE_DIR}/src
-            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp -o ${fuzz_ini}
-    DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp
-            ${CMAKE_SOURCE_DIR}/src/platform/ini.h
+            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${fuzz_ini_sources} -o ${fuzz_ini}
+    DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${fuzz_ini_sources} ${CMAKE_SOURCE_DIR}/src/platform/ini.h
     COMMENT "Building the save file fuzzer"
     VERBATIM)
   set(fuzz_pack ${CMAKE_BINARY_DIR}/fuzz_pack)
