@@ -4,7 +4,8 @@
 From the page sources (web/), the built game (silkward.js, silkward.wasm) and a
 native build's baked art and sounds, it writes:
 
-  index.html app.js app.css manifest.webmanifest   the page
+  index.html app.css manifest.webmanifest         the page
+  app.js app.js.map                                its script (web/js/, bundled and minified)
   silkward.js silkward.wasm                        the game
   game/silkward.pak                                the art, read by the game from its file system
   sounds/*.opus                                    the sounds, encoded once with opusenc
@@ -24,7 +25,7 @@ import shutil
 import subprocess
 import sys
 
-PAGE_FILES = ["index.html", "app.js", "app.css", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "app.css", "manifest.webmanifest"]
 MUSIC = {"snd_music0", "snd_music1"}
 
 
@@ -34,6 +35,13 @@ def copy_if_changed(src, dst):
         return
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copy2(src, dst)
+
+
+def bundle_script(page, out, esbuild):
+    """The page's modules as one minified script, with a source map beside it."""
+    subprocess.run([esbuild, os.path.join(page, "js", "main.js"), "--bundle", "--format=iife", "--minify",
+                    "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
+                    "--outfile=" + os.path.join(out, "app.js")], check=True)
 
 
 def encode_sounds(wav_dir, out_dir, opusenc):
@@ -99,6 +107,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--opusenc", default="opusenc")
+    ap.add_argument("--esbuild", default="esbuild")
     args = ap.parse_args()
 
     out = args.out
@@ -111,6 +120,7 @@ def main():
 
     for name in PAGE_FILES:
         copy_if_changed(os.path.join(args.page, name), os.path.join(out, name))
+    bundle_script(args.page, out, args.esbuild)
     for name in ["silkward.js", "silkward.wasm"]:
         copy_if_changed(os.path.join(args.game, name), os.path.join(out, name))
     copy_if_changed(pack, os.path.join(out, "game", "silkward.pak"))
@@ -126,7 +136,7 @@ def main():
         "files": files,
         "sounds": [{"name": n, "url": f"sounds/{n}.opus"} for n in sounds],
     }
-    cached = PAGE_FILES + ["silkward.js", "silkward.wasm", "build.json"] + [f["url"] for f in files] + \
+    cached = PAGE_FILES + ["app.js", "silkward.js", "silkward.wasm", "build.json"] + [f["url"] for f in files] + \
         [s["url"] for s in build["sounds"]] + \
         ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
     digest = hashlib.sha256()
