@@ -94,6 +94,10 @@ export function stop(name) {
   set.clear();
 }
 
+export function stopAll() {
+  for (const name of [...audio.sources.keys()]) stop(name);
+}
+
 // Hidden pages are silent; sound comes back with the page only once a touch allowed it.
 export function pauseAudio(paused) {
   if (!audio.ctx) return;

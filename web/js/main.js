@@ -6,14 +6,15 @@
 //
 // With ?report=1 the page instead replays an input script as fast as it can, as the
 // headless runner does, and writes the state dump and the last frame into the page.
-import { audioState, loadSounds } from './audio.js';
+import { audioState, loadSounds, stopAll } from './audio.js';
 import { armBackGesture } from './input.js';
 import { copiesDone, openVersionCache, startModule } from './loader.js';
 import { startLoop } from './loop.js';
 import { fail, log, page, reportMode, setGame } from './page.js';
 import { replay } from './replay.js';
-import { armReminders, hooks } from './services.js';
-import { flush, openSave } from './storage.js';
+import { noticeText, showWaiting, stopWaiting } from './notice.js';
+import { armReminders, clearServices, hooks } from './services.js';
+import { flush, holdSave, openSave, whenLost } from './storage.js';
 
 function registerWorker() {
   if (!('serviceWorker' in navigator)) return;
@@ -27,9 +28,22 @@ function registerWorker() {
     (e) => log(`service worker: ${e.message}`));
 }
 
+// Enters the game's first room, from what the data folder holds; 0 if the art
+// could not be read.
+function startGame(m, build) {
+  const seed = String(Math.floor(Math.random() * 2 ** 32));
+  const ok = m.ccall('sw_web_start', 'number', ['string', 'string', 'string', 'string', 'string'],
+    ['/data', '/pictures', '/scratch', build.pack, seed]);
+  if (!ok) log('the art could not be read');
+  if (m._sw_web_storage_changed()) flush();
+}
+
 async function play(build) {
   loadSounds(build.sounds);
-  const m = await startModule(build, hooks, log);
+  const module = startModule(build, hooks, log);
+  await holdSave(() => showWaiting('Silkward Studio is open in another tab. Close it there to play here.'));
+  stopWaiting();
+  const m = await module;
   for (const dir of ['/data', '/pictures', '/scratch']) m.FS.mkdirTree(dir);
   await openSave(m);
   setGame(m);
@@ -38,11 +52,16 @@ async function play(build) {
   page.audio = audioState;
   page.dump = () => JSON.parse(m.UTF8ToString(m._sw_web_dump()));
   page.flush = flush;
+  page.notice = noticeText;
   page.FS = m.FS;
-  const seed = String(Math.floor(Math.random() * 2 ** 32));
-  if (!m.ccall('sw_web_start', 'number', ['string', 'string', 'string', 'string', 'string'],
-    ['/data', '/pictures', '/scratch', build.pack, seed])) log('the art could not be read');
-  if (m._sw_web_storage_changed()) flush();
+  // A save the browser stopped keeping: the game starts again from what was kept, so
+  // it shows nothing as owned or earned that is not.
+  whenLost(() => {
+    stopAll();
+    clearServices();
+    startGame(m, build);
+  });
+  startGame(m, build);
   armBackGesture();
   page.ready = true;
   startLoop();

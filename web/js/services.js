@@ -4,6 +4,7 @@
 // the game's sounds.
 import { play, setGain, stop } from './audio.js';
 import { game, log } from './page.js';
+import { storageWritable } from './storage.js';
 
 const question = {
   dialog: document.getElementById('question'),
@@ -220,4 +221,13 @@ export const hooks = {
   play,
   stop,
   volume: setGain,
+  storageWritable,
 };
+
+// Everything the page shows for a game that is about to start over.
+export function clearServices() {
+  question.open.length = 0;
+  showQuestion();
+  banner.hidden = true;
+  interstitial.hidden = true;
+}
