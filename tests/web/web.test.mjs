@@ -635,3 +635,51 @@ describe("the phone's services in the browser", () => {
     });
   });
 });
+
+describe('the frame loop', () => {
+  test('a slow display gets a few steps a frame, and a long stall is dropped', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      // The display's frames come when the test says, at the times it says.
+      await page.evaluateOnNewDocument(() => {
+        let queue = [];
+        window.requestAnimationFrame = (fn) => queue.push(fn);
+        window.displayFrame = (ts) => {
+          const run = queue;
+          queue = [];
+          for (const fn of run) fn(ts);
+        };
+      });
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.silkward.ready, { polling: 50, timeout: 20000 });
+      await page.waitForFunction(() => window.silkward.frame() > 0 || (window.displayFrame(performance.now()), false),
+        { polling: 50, timeout: 10000 });
+      const steps = await page.evaluate(async () => {
+        const frame = () => window.silkward.frame();
+        let ts = performance.now() + 1000;
+        window.displayFrame(ts);
+        await new Promise((r) => setTimeout(r, 500));  // no save is on its way
+        const out = {};
+        let start = frame();
+        for (let i = 0; i < 30; ++i) window.displayFrame((ts += 1000 / 30));
+        out.at30 = frame() - start;
+        start = frame();
+        for (let i = 0; i < 20; ++i) window.displayFrame((ts += 1000 / 20));
+        out.at20 = frame() - start;
+        start = frame();
+        window.displayFrame((ts += 2000));
+        out.stall = frame() - start;
+        start = frame();
+        window.displayFrame((ts += 1000 / 60));
+        out.after = frame() - start;
+        return out;
+      });
+      assert.ok(Math.abs(steps.at30 - 60) <= 1, `a 30 Hz display keeps 60 steps a second (${steps.at30})`);
+      assert.ok(Math.abs(steps.at20 - 60) <= 1, `a 20 Hz display keeps 60 steps a second (${steps.at20})`);
+      assert.equal(steps.stall, 3, 'two seconds of stall are not replayed');
+      assert.ok(steps.after <= 2, `the frame after is an ordinary one (${steps.after})`);
+    } finally {
+      await context.close();
+    }
+  });
+});

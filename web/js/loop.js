@@ -1,11 +1,15 @@
-// The frame loop. The game steps exactly once per 1/60 s of real time, whatever the
-// display's pace; it pauses, and its sound with it, while the page is hidden.
+// The frame loop. The game steps once per 1/60 s of real time, whatever the
+// display's pace, and pauses, and its sound with it, while the page is hidden. A
+// display slower than the game gets a few steps a frame; after a longer stall (a
+// slow phone, a busy tab) the time that was lost is dropped rather than replayed at
+// once, which would only make the next frame slower still.
 import { closeAudio, pauseAudio } from './audio.js';
 import { game, H, log, page, W } from './page.js';
 import { present } from './screen.js';
 import { flush, flushBusy } from './storage.js';
 
 const TICK_MS = 1000 / 60;
+const MAX_STEPS = 3;
 let pending = 0, last = null, paused = document.hidden;
 
 function end() {
@@ -30,12 +34,12 @@ function tick(ts) {
     last = ts;
     return;
   }
-  pending = Math.min(pending + (ts - last), 250);
+  pending += ts - last;
   last = ts;
-  let stepped = false;
-  while (pending >= TICK_MS && !flushBusy()) {
+  let steps = 0;
+  while (pending >= TICK_MS && steps < MAX_STEPS && !flushBusy()) {
     pending -= TICK_MS;
-    stepped = true;
+    ++steps;
     const ended = game._sw_web_step();
     if (game._sw_web_storage_changed()) flush();
     if (ended) {
@@ -43,8 +47,8 @@ function tick(ts) {
       return;
     }
   }
-  if (flushBusy()) pending = Math.min(pending, TICK_MS);
-  if (stepped) {
+  pending = Math.min(pending, TICK_MS);
+  if (steps) {
     showFrame();
     if (page.titleAt === null && page.room() === 'room_start') page.titleAt = performance.now();
   }
