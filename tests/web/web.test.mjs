@@ -102,6 +102,50 @@ describe('the game in a phone browser', () => {
     });
   });
 
+  test('turned either way at any density, the game stands upright, whole, centred and on whole device pixels', async () => {
+    // What the page shows: the canvas in device pixels, its backing store, the hint
+    // to turn the phone and the test banner.
+    const look = (page) => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect(), dpr = devicePixelRatio;
+      const b = document.getElementById('banner').getBoundingClientRect();
+      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: [c.width, c.height],
+        cw: r.width, ch: r.height, cx: r.left + r.width / 2, cy: r.top + r.height / 2, vw: innerWidth, vh: innerHeight,
+        transform: getComputedStyle(c).transform, hint: !document.getElementById('turn-hint').hidden,
+        banner: { left: b.left, right: b.right, top: b.top, bottom: b.bottom,
+          hidden: document.getElementById('banner').hidden } };
+    });
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;
+    for (const phone of [{ width: 390, height: 844, deviceScaleFactor: 3 }, { width: 412, height: 915, deviceScaleFactor: 2.625 }]) {
+      await withPhone(browser, async ({ page }) => {
+        await page.goto(site.url);
+        await waitReady(page);
+        await waitRoom(page, 'room_start');
+        await page.waitForFunction(() => !document.getElementById('banner').hidden, { timeout: 20000 });
+        const turned = { ...phone, width: phone.height, height: phone.width };
+        for (const [viewport, sideways] of [[phone, false], [turned, true], [phone, false]]) {
+          const name = `${viewport.width} x ${viewport.height} x ${viewport.deviceScaleFactor}`;
+          await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+          await waitFrames(page, 3);
+          const v = await look(page);
+          assert.ok([v.left, v.top, v.w, v.h].every(whole), `${name}: on whole device pixels (${JSON.stringify(v)})`);
+          assert.deepEqual(v.store, [Math.round(v.w), Math.round(v.h)], `${name}: the store is the shown size`);
+          assert.equal(v.store[0] * 5, v.store[1] * 3, `${name}: exactly 3:5`);
+          assert.equal(v.transform, 'none', `${name}: upright`);
+          assert.ok(Math.abs(v.cx - v.vw / 2) < 1 && Math.abs(v.cy - v.vh / 2) < 1, `${name}: centred`);
+          const spare = sideways ? v.vh * viewport.deviceScaleFactor - v.h : v.vw * viewport.deviceScaleFactor - v.w;
+          assert.ok(spare >= 0 && spare < 5, `${name}: as large as fits (${spare} device pixels spare)`);
+          assert.equal(v.hint, sideways, `${name}: the hint to turn the phone only when it is sideways`);
+          // The banner keeps to the display's top right corner, where the game put it;
+          // sideways that is beside the game, not over it.
+          assert.equal(v.banner.hidden, false);
+          assert.deepEqual([v.banner.right, v.banner.top], [v.vw, 0], `${name}: the banner went along`);
+          if (sideways) assert.ok(v.banner.left >= v.cx + v.cw / 2 - 0.5, `${name}: the banner is beside the game`);
+        }
+      }, phone);
+    }
+  });
+
   test('the site works from any folder of a host, its service worker kept to that folder', async () => {
     const empty = mkdtempSync(path.join(os.tmpdir(), 'silkward-host-'));
     const server = await serve(empty, 0, '127.0.0.1', { '/games/silkward/': SITE });

@@ -49,6 +49,16 @@ export function closeInterstitial() {
 }
 document.getElementById('interstitial-close').addEventListener('click', closeInterstitial);
 
+// Sideways, the bars beside the game are a little narrower than a banner on some
+// phones: the banner is made small enough to stand beside the game, not over it.
+function fitBanner() {
+  const vw = window.innerWidth, vh = window.innerHeight;
+  const beside = (vw - (vh * 3) / 5) / 2, width = parseFloat(banner.style.width) || 0;
+  const scale = vw > vh && width > beside ? Math.max(0.5, beside / width) : 1;
+  banner.style.transform = scale < 1 ? `scale(${scale})` : '';
+}
+window.addEventListener('resize', fitBanner);
+
 function canDownload() {
   return typeof Blob === 'function' && typeof URL.createObjectURL === 'function' &&
     'download' in HTMLAnchorElement.prototype;
@@ -196,12 +206,20 @@ export const hooks = {
       armReminders();
     }
   },
+  // The game places the banner by the display's size; it keeps to the edges it was
+  // put nearest, so that it goes along when the phone is turned.
   banner(visible, x, y, w, h) {
     banner.hidden = !visible;
-    banner.style.left = `${x}px`;
-    banner.style.top = `${y}px`;
+    const right = window.innerWidth - (x + w), bottom = window.innerHeight - (y + h);
+    const place = (near, far, nearName, farName) => {
+      banner.style[near <= far ? nearName : farName] = `${Math.max(0, Math.min(near, far))}px`;
+      banner.style[near <= far ? farName : nearName] = '';
+      return near <= far ? nearName : farName;
+    };
+    banner.style.transformOrigin = `${place(x, right, 'left', 'right')} ${place(y, bottom, 'top', 'bottom')}`;
     banner.style.width = `${w}px`;
     banner.style.height = `${h}px`;
+    fitBanner();
   },
   interstitial(show) {
     interstitial.hidden = !show;
