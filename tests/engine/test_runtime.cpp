@@ -145,7 +145,7 @@ TEST_F(RuntimeTest, CreatedDuringAPhaseJoinsTheNextPhasesAndDestroyedLeavesAtOnc
     EXPECT_EQ(f.engine.count<obj_probe>(), 1);
 }
 
-TEST_F(RuntimeTest, DeactivationFreezesWholeAndReactivationResumes) {
+TEST_F(RuntimeTest, DeactivationFreezesWholeUntilItsRoomGoes) {
     f.engine.start(f.room("room_a"));
     obj_probe* a = probe("a", 0, 0);
     a->alarm[0] = 2;
@@ -187,6 +187,8 @@ TEST_F(RuntimeTest, ParentQueriesReachDescendantsAndTypeChangeKeepsState) {
     a->flag = 1;
     a->image_alpha = 0.3;
     a->alarm[1] = 7;
+    const Path line("line", {{0, 0}, {10, 0}});
+    a->path_start(line, 2, PathEnd::Stop, true);
     EXPECT_EQ(f.engine.count<par_family>(), 1);
     EXPECT_EQ(f.engine.count<obj_child_b>(), 0);
     Instance* b = f.engine.change_type(a, obj_child_b::static_type());
@@ -200,6 +202,10 @@ TEST_F(RuntimeTest, ParentQueriesReachDescendantsAndTypeChangeKeepsState) {
     EXPECT_EQ(f.engine.count<obj_child_a>(), 0);
     EXPECT_EQ(f.engine.all_instances().front(), b) << "keeps its place in the creation order";
     EXPECT_EQ(journal, (std::vector<std::string>{"p:create"})) << "neither creation nor destruction runs";
+    ASSERT_TRUE(b->on_path()) << "the path under way goes on";
+    f.engine.frame();
+    EXPECT_EQ(b->x, 12) << "along the path, placed where the old type started it";
+    EXPECT_EQ(b->y, 20);
     (void)first;
 }
 
@@ -256,6 +262,32 @@ TEST_F(RuntimeTest, PathsStopRestartOrContinueAtTheirEnd) {
         EXPECT_EQ(w->on_path(), c.still_on_path);
         EXPECT_EQ(w->ends, 1);
     }
+}
+
+// A toggle that turns into its other form while frozen halfway along a path must
+// go on exactly where it stood, as the same instance, once it is woken.
+TEST_F(RuntimeTest, TypeChangeWhileFrozenOnAPathGoesOnWhereItStood) {
+    const Path line("line", {{0, 0}, {100, 0}});
+    auto walk = [&](bool change) {
+        EngineFixture g;
+        g.engine.start(g.room("room_a"));
+        auto* a = g.engine.create<obj_child_a>(0, 40);
+        a->path_start(line, 2, PathEnd::Stop, true);
+        a->alarm[3] = 9;
+        a->image_blend = make_colour(10, 20, 30);
+        for (int i = 0; i < 5; ++i) g.engine.frame();
+        g.engine.deactivate(a);
+        const int id = a->id();
+        Instance* now = change ? g.engine.change_type(a, obj_child_b::static_type()) : a;
+        g.engine.frame();
+        EXPECT_FALSE(now->active()) << "a frozen instance stays frozen through the change";
+        EXPECT_EQ(now->id(), id);
+        g.engine.activate_all();
+        for (int i = 0; i < 5; ++i) g.engine.frame();
+        return std::vector<double>{now->x, now->y, now->path_position, double(now->alarm[3]), double(now->on_path()),
+                                   double(now->image_blend)};
+    };
+    EXPECT_EQ(walk(true), walk(false));
 }
 
 TEST_F(RuntimeTest, CollisionsAndContactUseHalfOpenBoxes) {
