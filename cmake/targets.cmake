@@ -65,6 +65,7 @@ add_library(game STATIC
   src/game/dressup/rooms.cpp
   src/game/dressup/skin_room.cpp
   src/game/dressup/subroom.cpp
+  src/game/dressup/subroom_confirm.cpp
   src/game/frontend/logo.cpp
   src/game/frontend/menus.cpp
   src/game/frontend/paths.cpp

@@ -9,7 +9,6 @@
 #include "../../engine/engine.h"
 #include "../character/compositor.h"
 #include "../game.h"
-#include "confirm_button.h"
 
 namespace sw {
 
@@ -353,35 +352,6 @@ void par_color_slider::on_draw() {
     const Box box = bbox();
     d.rect(m - 2, box.top - 1, m + 2, box.bottom, kWhite, image_alpha);
     d.set_alpha(1);
-}
-
-void par_colour_confirm::on_create() {
-    set_sprite("spr_confirm");
-    image_alpha = 0;
-    image_xscale = image_yscale = 0;
-}
-
-void par_colour_confirm::on_step() {
-    if (!disappear) confirm_appear(*this, enable);
-    else confirm_leave(*this, confirm);
-}
-
-void par_colour_confirm::on_pressed() {
-    if (!enable) return;
-    disappear = true;
-    confirm = true;
-    engine().audio().play("snd_confirm");
-    par_colour_room* r = engine().first<par_colour_room>();
-    if (!r) return;
-    r->confirm = true;
-    r->ending = true;
-    engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = true;
-        b.enable = false;
-    });
-    r->commit();
-    r->enable = false;
-    enable = false;
 }
 
 }  // namespace sw
