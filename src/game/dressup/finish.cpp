@@ -28,6 +28,15 @@ void disable_buttons(Engine& e) {
     e.each<par_finish_buttons>([](par_finish_buttons& b) { b.enable = false; });
 }
 
+// Share and save picture the design without the buttons: a press hides them, and
+// the tab's alarm takes the picture once a frame has been drawn without them.
+void press_picture_tab(par_finish_tab& tab) {
+    if (!tab.enable || !tab.visible) return;
+    tab.engine().audio().play("snd_confirm");
+    show_buttons(tab.engine(), false);
+    tab.alarm[0] = 1;
+}
+
 // The watermarks and the diamond display sliding away, at a level.
 void draw_finish_layer(Game& g, double level) {
     Engine& e = g.engine();
@@ -197,12 +206,7 @@ void obj_fbtn_share::on_create() {
     set_sprite("spr_fbtn_share");
 }
 
-void obj_fbtn_share::on_pressed() {
-    if (!enable || !visible) return;
-    engine().audio().play("snd_confirm");
-    show_buttons(engine(), false);
-    alarm[0] = 1;
-}
+void obj_fbtn_share::on_pressed() { press_picture_tab(*this); }
 
 void obj_fbtn_share::on_alarm(int index) {
     if (index != 0) return;
@@ -215,12 +219,7 @@ void obj_fbtn_save::on_create() {
     set_sprite("spr_fbtn_save");
 }
 
-void obj_fbtn_save::on_pressed() {
-    if (!enable || !visible) return;
-    engine().audio().play("snd_confirm");
-    show_buttons(engine(), false);
-    alarm[0] = 1;
-}
+void obj_fbtn_save::on_pressed() { press_picture_tab(*this); }
 
 void obj_fbtn_save::on_alarm(int index) {
     if (index == 0) save_screenshot(game_of(*this));
