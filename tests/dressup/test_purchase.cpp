@@ -21,9 +21,7 @@ TEST_F(Purchase, APricedItemOpensTheBuyDialogOnlyWhenAffordable) {
         GameFixture fresh;
         fresh.write_save("[player]\ncoins=" + std::to_string(int(c.coins)) + "\n");
         Session& s = fresh.start();
-        reach_hub(s);
-        tap_on(s, "obj_mbtn_hijab");
-        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        ASSERT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab"));
         s.step(32);
         Instance* locked = find(s, "obj_btn_hijabA1B3");
         EXPECT_EQ(static_cast<par_item_buttons*>(locked)->price, 200);
@@ -106,9 +104,7 @@ TEST_F(Purchase, APurchaseTheSaveFileCannotTakeIsNotPaidAndThePlayerIsTold) {
         GameFixture g;
         g.write_save("[player]\ncoins=200\n");
         Session& s = g.start();
-        reach_hub(s);
-        ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        ASSERT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab"));
         s.step(32);
         auto* item = static_cast<par_item_buttons*>(find(s, "obj_btn_hijabA1B3"));
         s.tap(item->x, item->y);
