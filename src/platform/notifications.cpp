@@ -182,7 +182,8 @@ bool DesktopNotifications::save() {
     std::vector<Note> kept = notes_;
     kept.insert(kept.end(), delivered_.begin(), delivered_.end());
     std::string why;
-    if (desktop::write_atomically(path(), encode(kept), &why)) return true;
+    const std::string text = encode(kept);
+    if (writer_ ? writer_(path(), text, &why) : desktop::write_atomically(path(), text, &why)) return true;
     log_.line("notifications: cannot save the reminders: " + why);
     return false;
 }

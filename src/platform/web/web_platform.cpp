@@ -1,5 +1,8 @@
 #include "web_platform.h"
 
+#include <utility>
+
+#include "../file_store.h"
 #include "../notifications.h"
 #include "../outbox.h"
 #include "js.h"
@@ -23,6 +26,7 @@ public:
         sw_js_notify_schedule(when, title.c_str(), text.c_str(), data.c_str());
     }
     void poll(double now) override { kept_.poll(now); }
+    void set_writer(FileWriter writer) { kept_.set_writer(std::move(writer)); }
 
 private:
     DesktopNotifications kept_;
@@ -47,9 +51,20 @@ struct WebPlatform::Impl {
     WebAnalytics analytics{calls};
     WebDevice device;
     Platform platform;
+    bool stored = false;  // a file of the data folder was replaced since the page last asked
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {}
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {
+        // Every file the game keeps is replaced through here, so the page knows when
+        // the folder needs copying to IndexedDB.
+        const FileWriter marked = [this](const std::string& path, const std::string& text, std::string* error) {
+            if (!replace_file(path, text, error)) return false;
+            stored = true;
+            return true;
+        };
+        storage.set_writer(marked);
+        notifications.set_writer(marked);
+    }
 };
 
 WebPlatform::WebPlatform(const std::string& data_dir, const std::string& pictures_dir, const std::string& scratch_dir)
@@ -66,6 +81,8 @@ void WebPlatform::frame() {
     impl_->notifications.poll(impl_->clock.now());
     impl_->ads.frame();
 }
+
+bool WebPlatform::storage_changed() { return std::exchange(impl_->stored, false); }
 
 bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
 void WebPlatform::interstitial_closed() { impl_->ads.close_interstitial(); }
