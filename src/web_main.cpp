@@ -1,4 +1,4 @@
-// Silkward Studio in a browser: the calls the page (web/app.js) makes. The page owns
+// Silkward Studio in a browser: the calls the page (web/js/) makes. The page owns
 // the frame clock and the canvas; each call runs on the page's one thread, so the
 // game's single thread of control is kept.
 //
@@ -50,6 +50,10 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
                                       const char* pack, const char* seed) {
     usual_umask();
     App& a = app();
+    // Starting again (the page does when the browser stopped keeping the save) leaves
+    // the old game before the new one reads the files.
+    a.session.reset();
+    a.platform = nullptr;
     sw::SessionOptions o;
     o.data_dir = data_dir;
     o.pictures_dir = pictures_dir;
@@ -72,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_step() {
 
 // 1 if the last frames replaced a file in the data folder, which the page then flushes.
 EMSCRIPTEN_KEEPALIVE int sw_web_storage_changed() {
-    return app().platform && app().platform->storage_changed() ? 1 : 0;
+    return app().platform && app().platform->take_storage_changed() ? 1 : 0;
 }
 
 // The last drawn frame as 480 x 800 opaque RGBA bytes, the way the canvas takes them.

@@ -35,6 +35,7 @@ private:
 }  // namespace
 
 struct WebPlatform::Impl {
+    bool storage_changed = false;
     CallLog calls;
     WebLog log{calls};
     IniStorage storage;
@@ -51,19 +52,23 @@ struct WebPlatform::Impl {
     WebAnalytics analytics{calls};
     WebDevice device;
     Platform platform;
-    bool stored = false;  // a file of the data folder was replaced since the page last asked
 
     Impl(const std::string& data, const std::string& pictures)
         : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {
-        // Every file the game keeps is replaced through here, so the page knows when
-        // the folder needs copying to IndexedDB.
-        const FileWriter marked = [this](const std::string& path, const std::string& text, std::string* error) {
+        // Every file the game keeps (the INI files, the reminders) is written here, so
+        // the page hears of each change without looking at the folder, and nothing is
+        // written that the browser cannot keep.
+        const FileWriter writer = [this](const std::string& path, const std::string& text, std::string* error) {
+            if (!sw_js_storage_writable()) {
+                if (error) *error = "this browser cannot keep the save now";
+                return false;
+            }
             if (!replace_file(path, text, error)) return false;
-            stored = true;
+            storage_changed = true;
             return true;
         };
-        storage.set_writer(marked);
-        notifications.set_writer(marked);
+        storage.set_writer(writer);
+        notifications.set_writer(writer);
     }
 };
 
@@ -82,7 +87,7 @@ void WebPlatform::frame() {
     impl_->ads.frame();
 }
 
-bool WebPlatform::storage_changed() { return std::exchange(impl_->stored, false); }
+bool WebPlatform::take_storage_changed() { return std::exchange(impl_->storage_changed, false); }
 
 bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
 void WebPlatform::interstitial_closed() { impl_->ads.close_interstitial(); }

@@ -22,10 +22,9 @@ public:
     void set_sink(AsyncSink sink) override;
     void frame() override;
 
-    // True once after the game has replaced any file in the data folder; the page then
-    // flushes the folder before the game may write again, so a tab closed right after
-    // a purchase keeps it.
-    bool storage_changed();
+    // True once for every frame that replaced a file in the data folder, which the
+    // page then copies to IndexedDB.
+    bool take_storage_changed();
 
     // Answers that come from the page.
     bool answer(int question, bool yes);
