@@ -66,8 +66,8 @@ struct DesktopPlatform::Impl {
         media.on_notice = [this](const std::string& t) { notices.show(t); };
         // A reminder leaves its file only once the save holds what it did.
         notifications.wait_for_the_save();
-        storage.set_on_saved([this](const std::string& name) {
-            if (name == "gamedata.ini") notifications.save_stored();
+        storage.set_on_closed([this](const std::string& name, bool stored) {
+            if (name == "gamedata.ini" && !stored) notifications.save_failed();
         });
         storage.set_reporter([this](const std::string& t) {
             log.line("storage: " + t);
