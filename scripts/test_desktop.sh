@@ -34,16 +34,18 @@ check() {  # check NAME COMMAND...
 # --- install and run from elsewhere -----------------------------------------------------
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
-installed="$prefix/bin/silkward"
-share="$prefix/share/silkward-studio"
-check "installs the program, art and sounds" test -x "$installed" -a -f "$share/silkward.pak" -a -f "$share/sounds/snd_music0.wav"
+installed="$prefix/games/silkward"
+share="$prefix/share/games/silkward-studio"
+check "installs the program, art and sounds" test -x "$installed" -a -f "$share/silkward.pak" -a -f "$share/sounds/snd_music0.opus"
+check "the installed program is stripped" bash -c "! readelf -S '$installed' | grep -q debug_info"
+check "the installed program names no build folder" bash -c "! strings '$installed' | grep -qF -- '$build'"
 check "installs the menu entry, metadata, man page and icons" test \
-  -f "$prefix/share/applications/com.tallowfynch.SilkwardStudio.desktop" \
-  -a -f "$prefix/share/metainfo/com.tallowfynch.SilkwardStudio.metainfo.xml" \
-  -a -f "$prefix/share/man/man6/silkward.6" \
-  -a -f "$prefix/share/icons/hicolor/256x256/apps/com.tallowfynch.SilkwardStudio.png" \
-  -a -f "$prefix/share/icons/hicolor/16x16/apps/com.tallowfynch.SilkwardStudio.png" \
-  -a -f "$prefix/share/icons/hicolor/scalable/apps/com.tallowfynch.SilkwardStudio.svg"
+  -f "$prefix/share/applications/com.tallowfynch.silkwardstudio.desktop" \
+  -a -f "$prefix/share/metainfo/com.tallowfynch.silkwardstudio.metainfo.xml" \
+  -a -f "$prefix/share/man/man6/silkward.6.gz" \
+  -a -f "$prefix/share/icons/hicolor/256x256/apps/com.tallowfynch.silkwardstudio.png" \
+  -a -f "$prefix/share/icons/hicolor/16x16/apps/com.tallowfynch.silkwardstudio.png" \
+  -a -f "$prefix/share/icons/hicolor/scalable/apps/com.tallowfynch.silkwardstudio.svg"
 version="$(cd / && "$installed" --version)"
 check "the installed game finds its art and sounds beside itself" \
   grep -qx "art:    $share/silkward.pak" <<<"$version"
@@ -52,22 +54,57 @@ check "... and its sounds" grep -qx "sounds: $share/sounds" <<<"$version"
 "$bin" --headless --frames 200 --data "$work/build-data" --pictures "$work/pics" --shot "$work/built.png"
 check "the installed game draws the same frame as the build" cmp -s "$work/installed.png" "$work/built.png"
 check "the installed files name no build folder" bash -c "! grep -rlI -- '$build' '$prefix/share'"
-check "the desktop file validates" desktop-file-validate "$prefix/share/applications/com.tallowfynch.SilkwardStudio.desktop"
-check "the AppStream metadata validates" bash -c "appstreamcli validate --no-net --pedantic \
-  $prefix/share/metainfo/com.tallowfynch.SilkwardStudio.metainfo.xml >/dev/null"
+check "the desktop file validates" desktop-file-validate "$prefix/share/applications/com.tallowfynch.silkwardstudio.desktop"
+said="$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/com.tallowfynch.silkwardstudio.metainfo.xml" 2>&1)"
+if [ "$said" = "✔ Validation was successful." ]; then ok "the AppStream metadata validates with nothing to report"
+else bad "the AppStream metadata validates with nothing to report" "$said"; fi
+# A build folder's program finds its art and sounds beside itself wherever it is moved.
+mkdir -p "$work/moved"
+cp "$bin" "$build/silkward.pak" "$work/moved/"
+cp -r "$build/sounds" "$work/moved/"
+version="$(cd / && "$work/moved/silkward" --version)"
+check "a moved build finds its art and sounds beside itself" \
+  grep -qx "art:    $work/moved/silkward.pak" <<<"$version"
+(cd / && "$work/moved/silkward" --headless --frames 200 --data "$work/moved-data" --pictures "$work/pics" --shot "$work/moved.png")
+check "... and draws the same frame" cmp -s "$work/moved.png" "$work/built.png"
 mkdir -p "$work/broken"
 cp -r "$prefix" "$work/broken/"
-: >"$work/broken/prefix/share/silkward-studio/silkward.pak"
+: >"$work/broken/prefix/share/games/silkward-studio/silkward.pak"
 set +e
-msg="$("$work/broken/prefix/bin/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
+msg="$("$work/broken/prefix/games/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
 set -e
 check "a damaged art pack is one line and a non-zero exit" test "$rc" -ne 0 -a "$(wc -l <<<"$msg")" -eq 1
-rm -rf "$work/broken/prefix/share/silkward-studio/sounds"
+rm -rf "$work/broken/prefix/share/games/silkward-studio/sounds"
 set +e
-msg="$("$work/broken/prefix/bin/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
+msg="$("$work/broken/prefix/games/silkward" --headless --frames 5 --data "$work/bd" 2>&1 >/dev/null)"; rc=$?
 set -e
 check "a missing sound folder is one line and a non-zero exit" \
   test "$rc" -ne 0 -a "$(wc -l <<<"$msg")" -eq 1 -a -n "$(grep -F 'sound' <<<"$msg")"
+
+# --- the Debian packages ---------------------------------------------------------------------
+# Two cpack runs of one commit give the same bytes, lintian finds nothing to say (its
+# only line as root is its warning about root), and the game and its data stay small.
+for run in 1 2; do
+  cpack --config "$build/CPackConfig.cmake" -B "$work/debs$run" >"$work/cpack$run.log" 2>&1 ||
+    bad "cpack run $run" "$(tail -3 "$work/cpack$run.log")"
+done
+debs=("$work"/debs1/*.deb)
+check "cpack makes the game, its data and its debug symbols (${#debs[@]} packages)" test "${#debs[@]}" -eq 3
+same=1
+for deb in "${debs[@]}"; do cmp -s "$deb" "$work/debs2/$(basename "$deb")" || same=0; done
+check "two cpack runs give byte-identical packages" test "$same" -eq 1
+said="$(lintian -E -I --pedantic "${debs[@]}" 2>&1 | grep -vx 'running with root privileges is not recommended!' || true)"
+if [ -z "$said" ]; then ok "lintian -E -I --pedantic reports nothing"; else bad "lintian -E -I --pedantic reports nothing" "$said"; fi
+game_deb="$(ls "$work"/debs1/silkward-studio_*.deb)"
+size=$(( $(stat -c %s "$game_deb") + $(stat -c %s "$work"/debs1/silkward-studio-data_*.deb) ))
+check "the game and its data are under 10 MB ($size bytes)" test "$size" -lt 10000000
+fields="$(dpkg-deb -f "$game_deb" Depends Recommends)"
+check "Depends come from the program's libraries, xdg-utils is recommended" \
+  bash -c "grep -q 'libsdl2-mixer-2.0-0 (>=' <<<'$fields' && grep -qx 'Recommends: xdg-utils' <<<'$fields'"
+epoch="$(git log -1 --format=%ct)"
+stamp="$(dpkg-deb --fsys-tarfile "$game_deb" | TZ=UTC tar -tv --full-time | awk '$6 ~ /games\/silkward$/ {print $4" "$5}')"
+check "the files are stamped with the last commit's time ($stamp)" \
+  test "$(TZ=UTC date -d "$stamp" +%s)" -eq "$epoch"
 
 # --- the command line ------------------------------------------------------------------------
 while IFS='|' read -r args; do

@@ -73,13 +73,14 @@ private:
 };
 
 // Where the game's art and sounds are: beside an installed game (the share folder
-// next to the folder of the running program), else in the build folder it was built in.
+// next to the folder of the running program), else beside the program itself.
 std::string default_pack_path();
 std::string default_sounds_dir();
 
-// The sounds the game plays; each must be a WAV file of that name in the sounds folder.
+// The sounds the game plays; each must be an Opus (.opus) or WAV (.wav) file of that
+// name in the sounds folder.
 extern const char* const kSoundNames[10];
-// Whether a folder holds every sound, each a readable WAV file; if not, why not.
+// Whether a folder holds every sound, each a readable Opus or WAV file; if not, why not.
 bool check_sounds(const std::string& folder, std::string& why);
 
 }  // namespace sw

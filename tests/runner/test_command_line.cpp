@@ -118,7 +118,7 @@ TEST(StateDump, EveryStringIsEscapedAndTheDumpIsJson) {
     EXPECT_TRUE(found);
 }
 
-TEST(GameData, TheSoundFolderMustHoldEverySoundAsAWavFile) {
+TEST(GameData, TheSoundFolderMustHoldEverySoundAsAnOpusOrWavFile) {
     TempDir dir;
     std::string why;
     EXPECT_FALSE(check_sounds(dir.file("none"), why));
@@ -131,7 +131,23 @@ TEST(GameData, TheSoundFolderMustHoldEverySoundAsAWavFile) {
     std::filesystem::remove(dir.file("snd_coin.wav"));
     EXPECT_FALSE(check_sounds(dir.path(), why));
     EXPECT_NE(why.find("snd_coin.wav is missing"), std::string::npos) << why;
+
+    std::string ogg_page("OggS\0\2", 6);
+    ogg_page.resize(28, '\0');
+    dir.write("snd_coin.opus", ogg_page + "OpusHead\1\2");
+    EXPECT_TRUE(check_sounds(dir.path(), why)) << "an Opus file stands for the WAV: " << why;
+    dir.write("snd_coin.opus", ogg_page + "vorbis..");
+    EXPECT_FALSE(check_sounds(dir.path(), why));
+    EXPECT_NE(why.find("snd_coin.opus is not an Opus file"), std::string::npos) << why;
+    std::filesystem::remove(dir.file("snd_card.wav"));
+    std::filesystem::create_directory(dir.file("snd_card.wav"));
+    dir.write("snd_coin.opus", ogg_page + "OpusHead\1\2");
+    EXPECT_FALSE(check_sounds(dir.path(), why)) << "a folder is no sound";
+    EXPECT_NE(why.find("snd_card.wav is missing"), std::string::npos) << why;
+
     EXPECT_TRUE(check_sounds(default_sounds_dir(), why)) << "the build's own sounds: " << why;
+    EXPECT_TRUE(std::filesystem::is_regular_file(default_sounds_dir() + "/snd_music0.opus"))
+        << "the build plays its music compressed";
 }
 
 TEST(GameData, AMissingOrDamagedArtPackIsRefusedNotPlayedAsText) {

@@ -41,7 +41,10 @@ bool MixerAudio::open(const std::string& sounds_dir) {
     Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(sounds_dir, ec)) {
-        if (entry.path().extension() != ".wav") continue;
+        // The music and other long sounds are Opus, the short effects WAV; the mixer decodes
+        // both whole into memory, so a loop starts again without a seam.
+        const auto ext = entry.path().extension();
+        if (ext != ".wav" && ext != ".opus") continue;
         if (Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str())) chunks_[entry.path().stem().string()] = c;
         else std::fprintf(stderr, "sound %s: %s\n", entry.path().c_str(), Mix_GetError());
     }

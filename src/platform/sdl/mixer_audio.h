@@ -16,7 +16,7 @@ namespace sw {
 class MixerAudio final : public AudioDevice {
 public:
     ~MixerAudio() override;
-    // Opens the device and loads every .wav in the folder; false if it plays nothing.
+    // Opens the device and loads every .wav and .opus in the folder; false if it plays nothing.
     bool open(const std::string& sounds_dir);
 
     void play(const std::string& sound, bool loop, double gain) override;
