@@ -67,9 +67,14 @@ TEST(CommandLine, EveryBadFlagOrValueIsOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, GoodValuesAreTakenExactly) {
+    TempDir dir;
+    dir.write("s.txt", "wait 1\n");
+    dir.write("a.pak", "art");
+    std::filesystem::create_directory(dir.file("snd"));
     const Parsed p = parse({"--headless", "--frames", "600", "--seed", "18446744073709551615", "--clock",
                             "2026-12-23 10:00:00", "--network", "off", "--data", "d", "--pictures", "p", "--script",
-                            "s.txt", "--shot", "o.png", "--dump", "o.json", "--pack", "a.pak", "--sounds", "snd"});
+                            dir.file("s.txt"), "--shot", "o.png", "--dump", "o.json", "--pack", dir.file("a.pak"),
+                            "--sounds", dir.file("snd")});
     ASSERT_EQ(p.status, -1) << p.err;
     EXPECT_TRUE(p.cl.headless);
     EXPECT_EQ(p.cl.run.frames, 600);
@@ -78,11 +83,11 @@ TEST(CommandLine, GoodValuesAreTakenExactly) {
     EXPECT_FALSE(p.cl.run.session.network);
     EXPECT_EQ(p.cl.run.session.data_dir, "d");
     EXPECT_EQ(p.cl.run.session.pictures_dir, "p");
-    EXPECT_EQ(p.cl.run.script, "s.txt");
+    EXPECT_EQ(p.cl.run.script, dir.file("s.txt"));
     EXPECT_EQ(p.cl.run.shot, "o.png");
     EXPECT_EQ(p.cl.run.dump, "o.json");
-    EXPECT_EQ(p.cl.run.session.pack_path, "a.pak");
-    EXPECT_EQ(p.cl.run.session.sounds_dir, "snd");
+    EXPECT_EQ(p.cl.run.session.pack_path, dir.file("a.pak"));
+    EXPECT_EQ(p.cl.run.session.sounds_dir, dir.file("snd"));
     EXPECT_EQ(parse({"--frames", "+5"}).cl.run.frames, 5);
     EXPECT_EQ(parse({"--frames", "010"}).cl.run.frames, 10) << "decimal, never octal";
 }
