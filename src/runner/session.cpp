@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef SILKWARD_DEFAULT_PACK
 // The game's data folder: the share folder of an installed game, else the folder the
 // program itself is in (a build folder keeps the art and sounds beside the program).
 // Both come from the running program, never from where it was built, so a copied or
@@ -32,6 +33,7 @@ std::string data_dir() {
     if (fs::is_directory(installed, ec)) return installed.string();
     return exe.parent_path().string();
 }
+#endif
 
 bool starts_with(const std::string& file, const char* magic, size_t at = 0) {
     std::ifstream in(file, std::ios::binary);
@@ -42,9 +44,14 @@ bool starts_with(const std::string& file, const char* magic, size_t at = 0) {
 
 }  // namespace
 
+// The browser's build has its data at fixed places of its own file system.
+#ifdef SILKWARD_DEFAULT_PACK
+std::string default_pack_path() { return SILKWARD_DEFAULT_PACK; }
+std::string default_sounds_dir() { return SILKWARD_DEFAULT_SOUNDS; }
+#else
 std::string default_pack_path() { return (fs::path(data_dir()) / "silkward.pak").string(); }
-
 std::string default_sounds_dir() { return (fs::path(data_dir()) / "sounds").string(); }
+#endif
 
 const char* const kSoundNames[10] = {"snd_music0", "snd_music1", "snd_confirm", "snd_back",    "snd_buy",
                                      "snd_coin",   "snd_applause", "snd_correct", "snd_wrong", "snd_card"};

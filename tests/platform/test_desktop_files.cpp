@@ -9,10 +9,10 @@
 #include "desktop_support.h"
 #include "platform/desktop/analytics.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/notifications.h"
-#include "platform/desktop/sdcard.h"
-#include "platform/desktop/files.h"
 #include "platform/desktop/share.h"
+#include "platform/files.h"
+#include "platform/notifications.h"
+#include "platform/sdcard.h"
 #include "state/faults.h"
 #include "support/harness.h"
 

@@ -13,10 +13,10 @@
 #include "game/dressup/item_rooms.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/notices.h"
-#include "platform/desktop/notifications.h"
 #include "platform/desktop/overlay_kit.h"
-#include "platform/desktop/sdcard.h"
 #include "platform/desktop/share.h"
+#include "platform/notifications.h"
+#include "platform/sdcard.h"
 #include "support/harness.h"
 
 namespace sw::test {

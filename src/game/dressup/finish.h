@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 

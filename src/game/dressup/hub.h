@@ -3,7 +3,7 @@
 // finish screen, and the abort-design dialog on the back key.
 #pragma once
 #include "../../engine/instance.h"
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 

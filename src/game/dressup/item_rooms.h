@@ -6,8 +6,8 @@
 #pragma once
 #include <string>
 
-#include "../frontend/dialog.h"
 #include "../state/ownership.h"
+#include "../ui/dialog.h"
 #include "subroom.h"
 
 namespace sw {

@@ -2,7 +2,7 @@
 // and tries, keeps the best score, reveals the score line by line, pays the whole
 // score out as diamonds while counting it down, and then offers the OK button.
 #pragma once
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 #include "room_game.h"
 
 namespace sw {

@@ -2,7 +2,7 @@
 // up. The game stands frozen beneath it; no (or the back key again) plays on
 // exactly where it stood, yes leaves for the mini-game menu without a score.
 #pragma once
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 
