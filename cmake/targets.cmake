@@ -100,6 +100,7 @@ else()
   add_library(desktop STATIC
     src/platform/desktop/ads.cpp
     src/platform/desktop/analytics.cpp
+    src/platform/desktop/debug_log.cpp
     src/platform/desktop/desktop.cpp
     src/platform/desktop/network.cpp
     src/platform/desktop/notices.cpp

@@ -139,10 +139,19 @@ done
 . scripts/x_session.sh
 start_x_session "$work"
 
-game_pid="" game_wid="" game_log=""
-start_game() {  # start_game DATA_DIR AUDIO_FILE
+game_pid="" game_wid="" game_log="" game_debug=""
+# The game's terminal output goes to game_log, its debug lines to debug.log in its data
+# folder. AUDIO_FILE "none" plays as on a machine with no sound card: no driver chosen.
+start_game() {  # start_game DATA_DIR AUDIO_FILE [FLAG...]
+  local data=$1 audio=$2; shift 2
   game_log="$work/game-$RANDOM.log"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" "$bin" --data "$1" --pictures "$work/pics" >"$game_log" 2>&1 &
+  game_debug="$data/debug.log"
+  if [ "$audio" = none ]; then
+    env -u SDL_AUDIODRIVER -u PULSE_SERVER -u XDG_RUNTIME_DIR "$bin" --data "$data" --pictures "$work/pics" "$@" \
+      >"$game_log" 2>&1 &
+  else
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$bin" --data "$data" --pictures "$work/pics" "$@" >"$game_log" 2>&1 &
+  fi
   game_pid=$!
   game_wid=""
   for _ in $(seq 100); do
@@ -156,9 +165,9 @@ stop_game() {
   kill -TERM "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
 }
-wait_log() {  # wait_log PATTERN: the first line matching, within 5 s
+wait_log() {  # wait_log PATTERN: the first line of the debug log matching, within 5 s
   for _ in $(seq 50); do
-    if grep -m1 -E "$1" "$game_log"; then return 0; fi
+    if grep -m1 -E "$1" "$game_debug" 2>/dev/null; then return 0; fi
     sleep 0.1
   done
   return 1
@@ -214,6 +223,11 @@ if start_game "$data" "$audio"; then
   sleep 0.5
   stop_game
   check "the mute is kept in the data folder" grep -qx "muted=1" "$data/settings.ini"
+  # SDL's file sink, which these tests listen through, announces itself; a player's driver does not.
+  said="$(grep -v -e 'You are using the SDL disk i/o audio driver' -e 'Writing to file \[' "$game_log" || true)"
+  if [ -z "$said" ]; then ok "the run printed nothing to the terminal"
+  else bad "the run printed nothing to the terminal" "$(head -3 <<<"$said")"; fi
+  check "... its debug lines are in the data folder's debug.log" grep -q "Add banner" "$game_debug"
 else
   bad "the window opens under a window manager" "$(cat "$game_log")"
 fi
@@ -251,6 +265,26 @@ else
   bad "the window opens fullscreen" "$(cat "$game_log")"
 fi
 
+# With no sound card and no sound server the game plays silently, says so in its debug
+# log, and the audio libraries print nothing; --verbose shows the debug lines.
+data="$work/silent-data"
+if start_game "$data" none; then
+  sleep 2
+  stop_game
+  if [ ! -s "$game_log" ]; then ok "with no sound card, nothing on the terminal"
+  else bad "with no sound card, nothing on the terminal" "$(head -3 "$game_log")"; fi
+  check "... and one line in the debug log" test "$(grep -c '^audio: ' "$game_debug")" -eq 1
+else
+  bad "the window opens with no sound card" "$(cat "$game_log")"
+fi
+if start_game "$work/verbose-data" none --verbose; then
+  sleep 2
+  stop_game
+  check "--verbose prints the debug lines too" grep -q "audio: no sound card" "$game_log"
+else
+  bad "the window opens with --verbose" "$(cat "$game_log")"
+fi
+
 # A reminder falling due while the game runs reaches the desktop's notification service.
 bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')"
 read -r address bus_pid <<<"$bus"
@@ -262,7 +296,7 @@ data="$work/reminder-data"
 mkdir -p "$data"
 printf '%s\tSalaam!\tSilkward Studio Has A Present\tdaily_reward\n' "$(( $(date +%s) + 3 ))" >"$data/notifications.txt"
 if start_game "$data" "$work/audio-4.raw"; then
-  shown="$(for _ in $(seq 80); do grep -m1 'shown by the desktop' "$game_log" && break; sleep 0.1; done || true)"
+  shown="$(for _ in $(seq 80); do grep -m1 'shown by the desktop' "$game_debug" 2>/dev/null && break; sleep 0.1; done || true)"
   check "a reminder due while playing is shown by the notification service" test -n "$shown"
   dunstctl close-all
   check "... with its title and text" bash -c "dunstctl history | grep -q 'Silkward Studio Has A Present'"

@@ -133,6 +133,7 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& cl, std::
     auto reading = [](std::uintmax_t limit) { return [limit](const std::string& p) { return file_to_read(p, limit); }; };
 
     app.add_flag("--headless", cl.headless, "run without a window, on a scripted phone");
+    app.add_flag("--verbose", s.verbose, "print the debug log's lines too (they go to debug.log in the data folder)");
     app.add_option_function<std::string>(
            "--frames",
            [&cl](const std::string& v) {

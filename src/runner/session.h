@@ -17,10 +17,11 @@ struct SessionOptions {
     std::string data_dir;      // the game's private storage
     std::string pictures_dir;  // where "/sdcard" lives
     std::string pack_path;     // the baked art ("" = the installed or built one)
-    std::string sounds_dir;    // the sounds, one WAV each ("" = the installed or built ones)
+    std::string sounds_dir;    // the sounds, one Opus or WAV file each ("" = the installed or built ones)
     std::uint64_t seed = 1;
     double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
     bool network = true;
+    bool verbose = false;      // the window's debug lines on standard error too, not only in debug.log
     // Without its art the game is not built at all: the program says so and stops
     // (start() and step() then do nothing). Otherwise it runs with text alone.
     bool require_art = false;

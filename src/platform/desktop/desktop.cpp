@@ -39,7 +39,7 @@ bool to_clipboard(const std::string& text) {
 
 struct DesktopPlatform::Impl {
     CallLog calls;
-    desktop::StderrLog log{calls};
+    desktop::FileLog log;
     IniStorage storage;
     SystemClock clock;
     desktop::Outbox outbox;
@@ -59,8 +59,8 @@ struct DesktopPlatform::Impl {
     Platform platform;
     Window* window = nullptr;
 
-    Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {
+    Impl(const std::string& data, const std::string& pictures, bool verbose)
+        : log(data, calls, verbose), storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {
         notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
@@ -87,9 +87,9 @@ struct DesktopPlatform::Impl {
     }
 };
 
-DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir)
+DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir, bool verbose)
     : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir,
-                                   pictures_dir.empty() ? default_pictures_dir() : pictures_dir)) {
+                                   pictures_dir.empty() ? default_pictures_dir() : pictures_dir, verbose)) {
     Platform& p = impl_->platform;
     p.storage = &impl_->storage;
     p.clock = &impl_->clock;
