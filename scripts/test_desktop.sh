@@ -173,6 +173,24 @@ wait_log() {  # wait_log PATTERN: the first line of the debug log matching, with
   return 1
 }
 geometry() { xwininfo -id "$game_wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'; }
+# The window's frame (title bar and borders included) as left, top, right, bottom.
+frame() {
+  local ext
+  read -r x y w h < <(geometry)
+  ext="$(xprop -id "$game_wid" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')"
+  read -r fl fr ft fb <<<"${ext:-0 0 0 0}"
+  echo $((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb)) "$w" "$h" "$ft"
+}
+# The first window: on the screen with its title bar, at about 85 % of the height, 3:5.
+check_first_window() {  # check_first_window SCREEN_W SCREEN_H [NOTE]
+  local l t r b w h title
+  read -r l t r b w h title < <(frame)
+  if [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ "$r" -le "$1" ] && [ "$b" -le "$2" ] && [ "$title" -gt 0 ] &&
+     [ $((h * 100)) -ge $(($2 * 80)) ] && [ $((h * 100)) -le $(($2 * 90)) ] &&
+     [ $((w * 5)) -ge $((h * 3 - 5)) ] && [ $((w * 5)) -le $((h * 3 + 5)) ]; then
+    ok "the first window fits a $1 x $2 screen${3:+ $3}: ${w}x${h}, frame $l,$t to $r,$b (title bar $title)"
+  else bad "the first window fits a $1 x $2 screen${3:+ $3}" "${w}x${h}, frame $l,$t to $r,$b (title bar $title)"; fi
+}
 audio_at() { stat -c %s "$1"; }
 # The loudness (RMS of the 16-bit samples) between two byte offsets of a sound file.
 loudness() {
@@ -191,11 +209,7 @@ audio="$work/audio-1.raw"
 if start_game "$data" "$audio"; then
   ok "the window opens under a window manager"
   sleep 1.5
-  read -r x y w h < <(geometry)
-  if [ "$h" -le 692 ] && [ $((w * 5)) -ge $((h * 3 - 5)) ] && [ $((w * 5)) -le $((h * 3 + 5)) ] && [ "$x" -ge 0 ] &&
-     [ "$y" -ge 0 ] && [ $((x + w)) -le 1366 ] && [ $((y + h)) -le 768 ]; then
-    ok "the first window fits a 1366 x 768 screen: ${w}x${h} at $x,$y"
-  else bad "the first window fits a 1366 x 768 screen" "${w}x${h} at $x,$y"; fi
+  check_first_window 1366 768
   a0=$(audio_at "$audio"); sleep 1; a1=$(audio_at "$audio")
   loud=$(loudness "$audio" "$a0" "$a1")
   if [ "$loud" -gt 100 ]; then ok "the music plays (RMS $loud)"; else bad "the music plays" "RMS $loud"; fi
@@ -284,6 +298,20 @@ if start_game "$work/verbose-data" none --verbose; then
 else
   bad "the window opens with --verbose" "$(cat "$game_log")"
 fi
+
+# A 4K monitor, at the desktop's double scale or not: the window fills 85 % of it.
+x11=("$DISPLAY")
+start_x_session "$work" 3840x2160
+for scale in 1 2; do
+  if [ "$scale" = 2 ]; then echo "Xft.dpi: 192" | xrdb -merge; export GDK_SCALE=2; fi
+  if start_game "$work/4k-data-$scale" none; then
+    sleep 1.5
+    check_first_window 3840 2160 "(scale $scale)"
+    stop_game
+  else bad "the window opens on a 4K screen (scale $scale)" "$(cat "$game_log")"; fi
+done
+unset GDK_SCALE
+export DISPLAY="${x11[0]}"
 
 # A reminder falling due while the game runs reaches the desktop's notification service.
 bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')"

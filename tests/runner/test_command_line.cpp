@@ -179,18 +179,21 @@ TEST(FirstWindow, FitsTheUsableAreaInTheGamesShape) {
         int w, h;
     };
     const Case cases[] = {
-        {{0, 0, 1366, 768}, 415, 691},        // the laptop screen: 90 % of the height
-        {{0, 0, 1366, 740}, 400, 666},        // the same with a panel
-        {{0, 0, 1920, 1080}, 480, 800},       // room for the game's own size
-        {{1920, 0, 1280, 1024}, 480, 800},    // a second display to the right
-        {{0, 0, 800, 600}, 324, 540},
-        {{0, 0, 1080, 1920}, 480, 800},       // a portrait display
+        {{0, 0, 1366, 768}, 391, 652},        // the laptop screen: 85 % of the height
+        {{0, 0, 1366, 740}, 377, 629},        // the same with a panel
+        {{0, 0, 1920, 1080}, 551, 918},       // larger than the game's own size
+        {{1920, 0, 1280, 1024}, 522, 870},    // a second display to the right
+        {{0, 0, 800, 600}, 306, 510},
+        {{0, 0, 1080, 1920}, 972, 1620},      // a portrait display: 90 % of the width
+        {{0, 0, 3840, 2160}, 1102, 1836},     // a 4K monitor, scaled by two or not
+        {{0, 0, 500, 1000}, 450, 750},        // narrow: 90 % of the width
     };
     for (const Case& c : cases) {
         const WindowPlacement p = fit_window(c.usable, {});
         EXPECT_EQ(p.w, c.w) << c.usable.w << "x" << c.usable.h;
         EXPECT_EQ(p.h, c.h) << c.usable.w << "x" << c.usable.h;
-        EXPECT_LE(p.h, c.usable.h * 9 / 10);
+        EXPECT_LE(p.h + kFrameAllowance, c.usable.h) << "room for the title bar";
+        EXPECT_GE((c.usable.h - p.h) / 2, 40) << "a title bar above or at the place still fits";
         EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.003);
         EXPECT_GE(p.x, c.usable.x);
         EXPECT_GE(p.y, c.usable.y);
@@ -209,7 +212,11 @@ TEST(FirstWindow, ARememberedWindowIsKeptShrunkOrBroughtBackOnScreen) {
     EXPECT_TRUE(p.fullscreen);
     // From a larger display: the same shape, smaller.
     p = fit_window({0, 0, 1366, 768}, {0, 0, 960, 1600, true, false});
-    EXPECT_LE(p.h, 768);
+    EXPECT_LE(p.h + kFrameAllowance, 768) << "with its title bar";
+    // A window that filled the height now leaves room for its title bar.
+    p = fit_window({0, 0, 1366, 768}, {10, 0, 461, 768, true, false});
+    EXPECT_LE(p.h + kFrameAllowance, 768);
+    EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.01);
     EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.01);
     // On a display since unplugged: centred on this one.
     p = fit_window({0, 0, 1366, 768}, {3000, 100, 400, 600, true, false});
