@@ -4,6 +4,7 @@
 // XDG_DATA_HOME, and the mouse wheel scrolling what a finger drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -195,6 +196,46 @@ TEST(MouseWheel, TurningItScrollsTheItemRowWithinItsBounds) {
     s.step(80);
     EXPECT_DOUBLE_EQ(first->x, x0) << "and back at its start";
     EXPECT_EQ(s.engine().room_name(), "room_dressup_hijab");
+}
+
+TEST(DesktopNotices, LongPathsWrapInsideTheBoxBreakingAfterASlash) {
+    desktop::OverlayKit kit;
+    ASSERT_TRUE(kit.has_font());
+    const std::string path = "/home/someone/Pictures/tallowfynch/SilkwardStudio/Design20261225_101500.png";
+    struct Case {
+        std::string text;
+        int width;
+        bool at_slashes;  // every broken line of the path ends in '/'
+    };
+    const Case cases[] = {
+        {"Design saved as " + path, 220, true},
+        {"Design saved as " + path, 120, false},  // a part between two slashes is wider still
+        {"Shared: the text is on the clipboard, the picture is " + path, 300, true},
+        {std::string(80, 'W'), 150, false},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40, false},
+        {"Sound off (M turns it back on)", 400, true},
+    };
+    for (const Case& c : cases) {
+        const auto lines = kit.wrap(c.text, c.width, 15);
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(kit.text_width(line, 15), c.width) << "\"" << line << "\" leaves a box " << c.width << " wide";
+            ASSERT_FALSE(line.empty()) << c.text;
+            EXPECT_NE(static_cast<unsigned char>(line[0]) & 0xC0, 0x80) << "a character is never cut: " << line;
+            joined += line;
+        }
+        std::string words = c.text;
+        words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, words) << "nothing lost or added";
+        if (!c.at_slashes) continue;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].find('/') != std::string::npos && lines[i + 1].find('/') != std::string::npos) {
+                EXPECT_EQ(lines[i].back(), '/') << "a path breaks after a folder: " << lines[i];
+            }
+        }
+    }
+    EXPECT_EQ(kit.wrap("Sound off (M turns it back on)", 400, 15).size(), 1u) << "a short notice stays one line";
 }
 
 }  // namespace
