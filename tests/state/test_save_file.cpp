@@ -1,5 +1,9 @@
 // The player's state in gamedata.ini: first run, the gift-due rule, round trips,
 // ownership keys, odd and bad files, and rewards the disk cannot take.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -25,11 +29,11 @@ TEST(SaveFile, FirstRunStartsWithDefaultsAndWritesNothing) {
     EXPECT_EQ(st.game_record1, 0);
     EXPECT_EQ(st.game_record2, 0);
     EXPECT_EQ(st.outfit.backdrop, 1);
-    EXPECT_EQ(st.outfit.chr_hijabB, 15);
-    EXPECT_EQ(st.outfit.chr_abayaB, 22);
-    EXPECT_EQ(st.outfit.chr_hijab_c2, 13471287);
-    EXPECT_EQ(st.outfit.chr_glass_c2, 16777215);
-    EXPECT_EQ(st.outfit.chr_bagA + st.outfit.chr_glassA, 0);
+    EXPECT_EQ(st.outfit[Category::Hijab].b, 15);
+    EXPECT_EQ(st.outfit[Category::Abaya].b, 22);
+    EXPECT_EQ(st.outfit[Category::Hijab].c2, 13471287);
+    EXPECT_EQ(st.outfit[Category::Glass].c2, 16777215);
+    EXPECT_EQ(st.outfit[Category::Bag].a + st.outfit[Category::Glass].a, 0);
     EXPECT_FALSE(std::filesystem::exists(g.data() + "/gamedata.ini"));
 }
 
@@ -70,17 +74,17 @@ TEST(SaveFile, TheOutfitRoundTripsExactlyIncludingFractions) {
     Session& s = g.start();
     Outfit& o = s.state().outfit;
     o.chr_skin = 37.25;
-    o.chr_hijabA = 2;
-    o.chr_hijabB = 17;
-    o.chr_hijabC = 4;
-    o.chr_abaya_c1 = 3618815;
+    o[Category::Hijab].a = 2;
+    o[Category::Hijab].b = 17;
+    o[Category::Hijab].c = 4;
+    o[Category::Abaya].c1 = 3618815;
     o.backdrop = 6;
     save_dressup(s.game());
     o = Outfit{};
     reinitialize(s.game());
     EXPECT_EQ(o.chr_skin, 37.25);
-    EXPECT_EQ(o.chr_hijabB, 17);
-    EXPECT_EQ(o.chr_abaya_c1, 3618815);
+    EXPECT_EQ(o[Category::Hijab].b, 17);
+    EXPECT_EQ(o[Category::Abaya].c1, 3618815);
     EXPECT_EQ(o.backdrop, 6);
     EXPECT_EQ(g.saved("player", "skin"), 37.25);
     EXPECT_EQ(g.saved("player", "hijabC"), 4);
@@ -93,7 +97,7 @@ TEST(SaveFile, ResetPutsTheDefaultsInMemoryOnly) {
     Session& s = g.start();
     EXPECT_EQ(s.state().outfit.backdrop, 5);
     reset_dressup(s.game());
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 0);
     EXPECT_EQ(s.state().outfit.backdrop, 1);
     EXPECT_EQ(s.engine().background(), s.engine().sprite("bg_backdrop_1"));
     EXPECT_EQ(g.saved("player", "backdrop"), 5) << "nothing is written";
@@ -105,24 +109,25 @@ TEST(SaveFile, OwnershipKeysFollowStyleAndVariant) {
     Session& s = g.start();
     // A hijab stored as hijabA 2, hijabB 17, hijabC 4 is style 3, variant 5: key A3B5.
     OwnershipTable hijab, abaya, background, bag, glass, shoes;
-    init_hijab(s.game(), hijab);
-    init_abaya(s.game(), abaya);
-    init_background(s.game(), background);
-    init_bag(s.game(), bag);
-    init_glass(s.game(), glass);
-    init_shoes(s.game(), shoes);
-    EXPECT_EQ(hijab.key(2 + 1, 4 + 1), "A3B5");
+    init_ownership(s.game(), Category::Hijab, hijab);
+    init_ownership(s.game(), Category::Abaya, abaya);
+    init_ownership(s.game(), Category::Backdrop, background);
+    init_ownership(s.game(), Category::Bag, bag);
+    init_ownership(s.game(), Category::Glass, glass);
+    init_ownership(s.game(), Category::Shoes, shoes);
+    EXPECT_EQ(category_row(Category::Hijab).ownership_key(2 + 1, 4 + 1), "A3B5");
     EXPECT_TRUE(hijab.owned(3, 5));
     EXPECT_FALSE(hijab.owned(3, 4));
     EXPECT_TRUE(abaya.owned(2, 9));
     EXPECT_TRUE(background.owned(1, 4));
-    EXPECT_EQ(background.key(1, 4), "A4");
+    EXPECT_EQ(category_row(Category::Backdrop).ownership_key(1, 4), "A4");
     EXPECT_TRUE(bag.owned(1, 5));
     EXPECT_FALSE(glass.owned(1, 2));
     EXPECT_TRUE(shoes.owned(1, 9));
     EXPECT_FALSE(shoes.owned(1, 10)) << "outside the table is never owned";
-    EXPECT_STREQ(hijab_b_sprite(17), "spr_chr_hijabB_17");
-    EXPECT_STREQ(abaya_b_sprite(24), "spr_chr_abayaB_24");
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(17), "spr_chr_hijabB_17");
+    EXPECT_STREQ(category_row(Category::Abaya).b_layer_sprite(24), "spr_chr_abayaB_24");
+    EXPECT_STREQ(category_row(Category::Bag).b_layer_sprite(3), "spr_chr_bagB") << "B is a frame of one sprite";
     EXPECT_STREQ(backdrop_sprite(8), "bg_backdrop_8");
 }
 
@@ -159,22 +164,22 @@ TEST(SaveFile, OutOfRangeImageNumbersDrawNothingAndNeverCrash) {
     mini_draw(s.game());
     portrait_draw(s.game());
     EXPECT_STREQ(backdrop_sprite(0), "");
-    EXPECT_STREQ(hijab_b_sprite(-5), "");
-    EXPECT_STREQ(abaya_b_sprite(1e300), "");
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 99) << "stored values are kept as they are";
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(-5), "");
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(21), "");
+    EXPECT_STREQ(category_row(Category::Abaya).b_layer_sprite(1e300), "");
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 99) << "stored values are kept as they are";
 }
 
 // Every key the game keeps in gamedata.ini, by section.
 std::vector<std::pair<std::string, std::string>> every_key() {
     std::vector<std::pair<std::string, std::string>> keys;
     for (const char* k : {"first", "next_date", "coins", "game_record1", "game_record2"}) keys.emplace_back("player", k);
-    Outfit().each([&](const char* k, double&) { keys.emplace_back("player", k); });
+    Outfit().each([&](const std::string& k, double&) { keys.emplace_back("player", k); });
     auto table = [&](const char* section, int rows, int cols) {
-        OwnershipTable t;
-        t.rows = rows;
-        t.cols = cols;
+        const CategoryRow& owner =
+            *std::find_if(categories().begin(), categories().end(), [&](const CategoryRow& c) { return c.section == std::string(section); });
         for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= cols; ++c) keys.emplace_back(section, t.key(r, c));
+            for (int c = 1; c <= cols; ++c) keys.emplace_back(section, owner.ownership_key(r, c));
     };
     table("hijab", 6, 5);
     table("abaya", 3, 9);
@@ -198,22 +203,24 @@ std::string every_key_set_to(const std::string& value) {
 // be read, runs on with it, and its next write keeps every key it found.
 TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
     std::string many = "[player]\n";
-    for (int i = 0; i < 100000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 60000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     struct Case {
         const char* name;
         std::string text;
         double coins;       // as the game reads it
         bool walk = false;  // also play through the menu, the hub and an item room on it
+        std::string read = "";  // what the game reads of a file too large to be a save ("" = all of it)
     };
     const Case cases[] = {
         {"byte-order mark", "\xEF\xBB\xBF[player]\ncoins=5000\nhijabA=2\n", 5000},
         {"CR line ends", "[player]\r\ncoins=5000\r\nhijabA=2\r\n", 5000},
         {"NUL bytes", std::string("[player]\ncoins=5000\n\0\0\0garbage\nhij\0abA=3\nhijabA=2\n", 48), 5000},
-        {"a 10 MB line", "[player]\nnote=" + std::string(10 << 20, 'x') + "\ncoins=5000\n", 5000},
+        {"a 10 MB line", "[player]\ncoins=5000\nhijabA=2\nnote=" + std::string(10 << 20, 'x') + "\nfirst=0\n", 5000,
+         false, "[player]\ncoins=5000\nhijabA=2\n"},
         {"a key twice", "[player]\ncoins=1\ncoins=5000\n", 5000},
         {"a section twice", "[player]\ncoins=1\n[hijab]\nA1B3=1\n[player]\ncoins=5000\n", 5000},
         {"keys before any section", "coins=1\n[player]\ncoins=5000\n", 5000},
-        {"100k keys", many + "coins=5000\n", 5000},
+        {"60k keys, under the size limit", many + "coins=5000\n", 5000},
         {"every key NaN", every_key_set_to("nan"), 0, true},
         {"every key infinite", every_key_set_to("-inf"), 0, true},
         {"every key 1e308", every_key_set_to("1e308"), 1e308, true},
@@ -236,13 +243,13 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
             portrait_draw(s.game());
         } else {
             s.step(5);
-            EXPECT_EQ(s.state().outfit.chr_hijabA, c.text.find("hijabA=2") != std::string::npos ? 2 : 0);
+            EXPECT_EQ(s.state().outfit[Category::Hijab].a, c.text.find("hijabA=2") != std::string::npos ? 2 : 0);
         }
         // A reminder arrives: the game deletes "first", which writes the file anew.
         s.scripted()->notify({{"type", "local"}, {"status", "1"}, {"data", "daily_reward"}});
         s.step(2);
         IniFile before, after;
-        before.load(c.text);
+        before.load(c.read.empty() ? c.text : c.read);
         after.open(g.data() + "/gamedata.ini");
         EXPECT_EQ(after.read("player", "first", -7), -7);
         for (const auto& [section, key] : every_key()) {
@@ -251,6 +258,130 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
         }
         before.remove("player", "first");
         EXPECT_EQ(after.text(), before.text()) << "every other key is kept as it was";
+    }
+}
+
+std::string utf16(const std::string& ascii, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// Takes the daily gift from the main menu: the reward is written.
+double take_gift(Session& s) {
+    reach_main_menu(s);
+    EXPECT_TRUE(tap_on(s, "obj_open_gift"));
+    s.step(2);
+    auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
+    if (!dialog) return 0;
+    const double prize = dialog->prize;
+    EXPECT_TRUE(tap_on(s, "obj_gift_ok"));
+    s.step(2);
+    return prize;
+}
+
+// Save files as editors, disks and accidents leave them. What can be read is read; a
+// file that cannot be read whole is kept aside as it was, the player is told once,
+// and nothing the game writes afterwards lands on it.
+TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
+    enum class Kept { No, Copy, Moved, Untouched };
+    struct Case {
+        const char* name;
+        std::function<void(GameFixture&)> make;
+        double coins;  // as the game reads them
+        Kept kept;
+        int failing_reads = 0;  // reads of the save that fail with EIO at the start (1000: all of them)
+    };
+    const std::string save = "[player]\ncoins=5000\nhijabA=2\n";
+    auto text = [](std::string t) { return [t](GameFixture& g) { g.write_save(t); }; };
+    const Case cases[] = {
+        {"CR-only line ends", text("[player]\rcoins=5000\rhijabA=2\r"), 5000, Kept::No},
+        {"CRLF and a byte-order mark", text("\xEF\xBB\xBF[player]\r\ncoins=5000\r\n"), 5000, Kept::No},
+        {"UTF-16, little end first", text(utf16(save, true)), 5000, Kept::No},
+        {"UTF-16, big end first", text(utf16(save, false)), 5000, Kept::No},
+        {"a ; comment after a value", text("[player]\ncoins=5000 ; saved up\n"), 5000, Kept::No},
+        {"a # comment after a value", text("[player]\ncoins=5000# saved up\n"), 5000, Kept::No},
+        {"a NUL byte after a value", text(std::string("[player]\ncoins=5000\0\n", 21)), 5000, Kept::No},
+        {"a read that fails once", text(save), 5000, Kept::No, 1},
+        {"a line that is no key", text("[player]\ncoins=5000\nthe cat walked here\n"), 5000, Kept::Copy},
+        {"binary junk after the keys", text(save + "\x01\x9c\x7f[\xff\n"), 5000, Kept::Copy},
+        {"two gigabytes", [&](GameFixture& g) {
+             g.write_save(save);
+             ASSERT_EQ(truncate((g.data() + "/gamedata.ini").c_str(), off_t(2) << 30), 0);
+         }, 5000, Kept::Copy},
+        {"a read that fails every time", text(save), 0, Kept::Copy, 1000},
+        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0, Kept::Moved},
+        {"a FIFO named gamedata.ini", [](GameFixture& g) {
+             std::filesystem::create_directories(g.data());
+             ASSERT_EQ(mkfifo((g.data() + "/gamedata.ini").c_str(), 0600), 0);
+         }, 0, Kept::Moved},
+        {"a link to a device", [](GameFixture& g) {
+             std::filesystem::create_directories(g.data());
+             std::filesystem::create_symlink("/dev/zero", g.data() + "/gamedata.ini");
+         }, 0, Kept::Moved},
+        {"a file as the data folder", [](GameFixture& g) { replace_folder_with_file(g.data()); }, 0, Kept::Untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture g;
+        c.make(g);
+        const std::string save_path = g.data() + "/gamedata.ini";
+        struct stat before{};
+        lstat(save_path.c_str(), &before);
+        const std::string before_text = S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
+        Session* s = nullptr;
+        {
+            std::unique_ptr<FailingCall> failing;
+            if (c.failing_reads)
+                failing = std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
+            s = &g.start();
+        }
+        EXPECT_EQ(s->state().coin, c.coins);
+        const double prize = take_gift(*s);
+        ASSERT_GT(prize, 0);
+        EXPECT_EQ(s->state().coin, c.coins + prize);
+        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1) << "told once, not at every write";
+
+        std::vector<std::string> kept;
+        if (c.kept != Kept::Untouched)
+            for (const std::string& f : files_in(g.data()))
+                if (f.rfind("gamedata.ini.", 0) == 0) kept.push_back(g.data() + "/" + f);
+        switch (c.kept) {
+            case Kept::No:
+                EXPECT_TRUE(kept.empty());
+                break;
+            case Kept::Copy: {
+                ASSERT_EQ(kept.size(), 1u);
+                struct stat k{};
+                lstat(kept[0].c_str(), &k);
+                EXPECT_EQ(k.st_ino, before.st_ino) << "the very file is kept";
+                EXPECT_EQ(k.st_size, before.st_size);
+                if (!before_text.empty())
+                    EXPECT_EQ(g.dir.read("data/" + std::filesystem::path(kept[0]).filename().string()), before_text);
+                break;
+            }
+            case Kept::Moved: {
+                ASSERT_EQ(kept.size(), 1u);
+                struct stat k{};
+                lstat(kept[0].c_str(), &k);
+                EXPECT_EQ(k.st_ino, before.st_ino);
+                EXPECT_EQ(k.st_mode & S_IFMT, before.st_mode & S_IFMT);
+                break;
+            }
+            case Kept::Untouched:
+                EXPECT_EQ(g.dir.read("data"), "not a folder");
+                continue;
+        }
+        // The reward is stored, with what could be read, in a file of its own.
+        EXPECT_EQ(g.saved("player", "coins"), c.coins + prize);
+        struct stat now{};
+        ASSERT_EQ(lstat(save_path.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_LT(now.st_size, 4096);
+        EXPECT_EQ(now.st_mode & 0777, 0600u) << "the save is the player's alone";
     }
 }
 
@@ -360,8 +491,8 @@ TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
     g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
     Session& s = g.start();
     Outfit& o = s.state().outfit;
-    o.chr_hijabA = 4;
-    o.chr_hijabB = 19;
+    o[Category::Hijab].a = 4;
+    o[Category::Hijab].b = 19;
     o.chr_skin = 37.25;
     {
         DiskFull full;
@@ -370,8 +501,8 @@ TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
     EXPECT_EQ(g.saved("player", "hijabA"), 1);
     o = Outfit{};
     reinitialize(s.game());
-    EXPECT_EQ(o.chr_hijabA, 4);
-    EXPECT_EQ(o.chr_hijabB, 19);
+    EXPECT_EQ(o[Category::Hijab].a, 4);
+    EXPECT_EQ(o[Category::Hijab].b, 19);
     EXPECT_EQ(o.chr_skin, 37.25);
     EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
     EXPECT_EQ(g.saved("player", "hijabA"), 4);

@@ -161,6 +161,12 @@ void Window::show() {
     dirty_ = true;
 }
 
+void Window::raise() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    dirty_ = true;
+}
+
 bool Window::create(const Options& o, bool software, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
