@@ -51,8 +51,9 @@ std::string quoted(const std::string& s) { return "\"" + s.substr(0, 60) + (s.si
 
 namespace fs = std::filesystem;
 
-// The longest headless run: over 46 hours of the game's time at 60 frames a second.
-constexpr long kMostFrames = 10'000'000;
+// The longest headless run: over six months of the game's time at 60 frames a second
+// (tests run a copy "for ever" with a hundred million frames and stop it).
+constexpr long kMostFrames = 1'000'000'000;
 // The art pack is read whole; the real one is a few megabytes.
 constexpr std::uintmax_t kPackLimit = std::uintmax_t(1) << 30;
 
