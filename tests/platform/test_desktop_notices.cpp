@@ -81,6 +81,28 @@ TEST(DesktopNoticesTest, ASaveSaysWhereThePictureIsAndAShareWhatWentWhere) {
     EXPECT_EQ(d.notices.back(), "Not shared: the picture could not be saved (is the disk full?)");
 }
 
+TEST(DesktopNoticesTest, ANoticeNamesWhereTheFileReallyIs) {
+    TempDir dir;
+    EnvFor env;
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        const char* home;
+        std::string path, says;
+    };
+    const Case cases[] = {
+        {"/home/someone", "/home/someone/Pictures/a.png", "~/Pictures/a.png"},
+        {"/home/someone/", "/home/someone/Pictures/a.png", "~/Pictures/a.png"},
+        {"/home/some", "/home/someone/Pictures/a.png", "/home/someone/Pictures/a.png"},
+        {"relhome", "relhome/Pictures/a.png", cwd + "/relhome/Pictures/a.png"},  // never "~" for a relative HOME
+        {"relhome", "/root/Pictures/a.png", "/root/Pictures/a.png"},
+        {"", "Pictures/./x/../a.png", cwd + "/Pictures/a.png"},
+    };
+    for (const Case& c : cases) {
+        env.set("HOME", c.home);
+        EXPECT_EQ(tidy_path(c.path), c.says) << "HOME=" << c.home << " " << c.path;
+    }
+}
+
 TEST(DesktopNoticesTest, ANoticeStaysAFewSecondsAndChangesTheOverlaysLook) {
     KeptLog log;
     CallLog calls;
