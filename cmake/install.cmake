@@ -28,6 +28,9 @@ target_compile_definitions(runner PRIVATE SILKWARD_VERSION="${PROJECT_VERSION}"
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 target_link_libraries(desktop PUBLIC PkgConfig::DBUS)
+# The share text kept on the X clipboard, and handed to the clipboard manager at the end.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(desktop PUBLIC PkgConfig::X11)
 
 # Playing needs the sounds as much as the art.
 if(TARGET sounds)

@@ -299,6 +299,17 @@ else
   bad "the window opens with --verbose" "$(cat "$game_log")"
 fi
 
+# The share text on the X clipboard: pasted as UTF-8 and as STRING, and kept by the
+# clipboard manager (a stand-in that does what a desktop's does) after the game lets go.
+/usr/bin/python3 tests/desktop/clipboard_manager.py --seconds 60 >"$work/clipboard-manager.log" 2>&1 & manager_pid=$!
+pids+=("$manager_pid")
+for _ in $(seq 50); do grep -q "manager ready" "$work/clipboard-manager.log" && break; sleep 0.1; done
+said="$("$build/silkward_tests" --gtest_filter='X11Clipboard.*' --gtest_brief=1 2>&1 || true)"
+if grep -q "PASSED.*2 tests" <<<"$said" && ! grep -q SKIPPED <<<"$said"; then
+  ok "the share text is pasted as UTF-8 and STRING, and outlives the game with a clipboard manager"
+else bad "the share text on the X clipboard" "$(tail -5 <<<"$said")"; fi
+kill "$manager_pid" 2>/dev/null || true
+
 # A 4K monitor, at the desktop's double scale or not: the window fills 85 % of it.
 x11=("$DISPLAY")
 start_x_session "$work" 3840x2160

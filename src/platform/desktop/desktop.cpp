@@ -25,15 +25,11 @@
 #include "overlay_kit.h"
 #include "questions.h"
 #include "share.h"
+#include "x11_clipboard.h"
 
 namespace sw {
 
 namespace {
-
-// The clipboard is the window's: without a video subsystem there is none.
-bool to_clipboard(const std::string& text) {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -48,7 +44,8 @@ struct DesktopPlatform::Impl {
     DesktopLinks links{log, calls};
     DesktopNetwork network{calls};
     DesktopSdCard sdcard;
-    DesktopShare share{sdcard, clock, to_clipboard, log, calls};
+    std::unique_ptr<desktop::X11Clipboard> x11_clipboard;
+    DesktopShare share{sdcard, clock, [this](const std::string& t) { return to_clipboard(t); }, log, calls};
     DesktopMediaScanner media{sdcard, log, calls};
     DesktopNotifications notes;
     DesktopNotifyService notify_service{log, calls};
@@ -73,6 +70,18 @@ struct DesktopPlatform::Impl {
             log.line("storage: " + t);
             notices.show(t);
         });
+    }
+
+    // The clipboard goes with the window: without a video subsystem there is none. On
+    // X the game keeps it itself, so that it outlives the game (see x11_clipboard.h).
+    bool to_clipboard(const std::string& text) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::string(driver) == "x11") {
+            if (!x11_clipboard) x11_clipboard = desktop::X11Clipboard::open();
+            if (x11_clipboard) return x11_clipboard->set_text(text);
+        }
+        return SDL_SetClipboardText(text.c_str()) == 0;
     }
 
     // SDL hands the window's pointer events over in the game's room coordinates (the
