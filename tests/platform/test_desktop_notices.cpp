@@ -4,6 +4,8 @@
 // XDG_DATA_HOME, and the mouse wheel scrolling what a finger drags.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +102,43 @@ TEST(DesktopNoticesTest, ANoticeNamesWhereTheFileReallyIs) {
     for (const Case& c : cases) {
         env.set("HOME", c.home);
         EXPECT_EQ(tidy_path(c.path), c.says) << "HOME=" << c.home << " " << c.path;
+    }
+}
+
+TEST(DesktopNoticesTest, ALongPathStaysInsideTheNoticeAndTheNoticeInsideTheWindow) {
+    KeptLog log;
+    CallLog calls;
+    desktop::OverlayKit kit;
+    ASSERT_TRUE(kit.has_font());
+    DesktopNotices n{log, calls, kit};
+    n.show("Design saved as /home/someone-with-a-long-name/Pictures/tallowfynch/SilkwardStudio/"
+           "Design20261225_101500.png");
+    for (const auto [w, h] : {std::pair{391, 652}, std::pair{240, 400}, std::pair{1102, 1836}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(r, 128, 128, 128, 255);
+        SDL_RenderClear(r);
+        n.draw(r, w, h);
+        SDL_RenderPresent(r);
+        auto at = [&](int x, int y) { return static_cast<const Uint32*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + size_t(x)] & 0xFF; };
+        // The box is dark, the text light, the game mid grey around them.
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at(x, y) < 60) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(right, 0) << w << "x" << h << ": no box";
+        EXPECT_GT(left, 0) << w << "x" << h;
+        EXPECT_LT(right, w - 1) << w << "x" << h;
+        EXPECT_GT(top, 0) << w << "x" << h;
+        EXPECT_LT(bottom, h - 1) << w << "x" << h;
+        int light = 0, outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at(x, y) > 200) ++light, outside += x < left || x > right || y < top || y > bottom;
+        EXPECT_GT(light, 30) << w << "x" << h << ": the text is drawn";
+        EXPECT_EQ(outside, 0) << w << "x" << h << ": text outside the box";
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
     }
 }
 
