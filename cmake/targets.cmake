@@ -31,9 +31,11 @@ add_library(platform_core STATIC
   src/platform/file_store.cpp
   src/platform/files.cpp
   src/platform/ini.cpp
+  src/platform/labelled_ads.cpp
   src/platform/links.cpp
   src/platform/notifications.cpp
   src/platform/number_text.cpp
+  src/platform/question_queue.cpp
   src/platform/sdcard.cpp
   src/platform/render/frame_cache.cpp
   src/platform/render/frame_commands.cpp
@@ -91,7 +93,6 @@ target_link_libraries(runner PUBLIC game platform_core engine)
 
 if(EMSCRIPTEN)
   add_library(web STATIC
-    src/platform/web/storage_watch.cpp
     src/platform/web/web_ads.cpp
     src/platform/web/web_audio.cpp
     src/platform/web/web_pictures.cpp

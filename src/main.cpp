@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
                          o.data_dir.c_str());
             return 0;
         }
-        std::fprintf(stderr, "silkward: the game is already running on %s (process %ld); close it or name another folder with --data\n",
+        std::fprintf(stderr,
+                     "silkward: the game is already running on %s (process %ld); close it or name another folder "
+                     "with --data\n",
                      o.data_dir.c_str(), long(lock.holder()));
         return 4;
     }

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace sw {
 
@@ -47,10 +48,12 @@ constexpr const char* kTempMark = ".tmp-";
 constexpr size_t kTempLetters = 6;
 
 long temp_writer(const char* name) {
-    const char* mark = std::strstr(name, kTempMark);
-    if (!mark || mark == name) return 0;
-    const char* p = mark + std::strlen(kTempMark);
-    const char* end = name + std::strlen(name);
+    // The last mark counts: a writer may make its temporary file beside another one.
+    const std::string_view whole(name);
+    const size_t at = whole.rfind(kTempMark);
+    if (at == std::string_view::npos || at == 0) return 0;
+    const char* p = name + at + std::strlen(kTempMark);
+    const char* end = name + whole.size();
     long pid = 0;
     const auto [dash, ec] = std::from_chars(p, end, pid);
     if (ec != std::errc() || pid <= 0 || *dash != '-' || size_t(end - dash - 1) != kTempLetters) return 0;
@@ -105,7 +108,8 @@ mode_t picture_mode() {
 }
 
 std::string temp_letters() {
-    static std::mt19937_64 rng(std::random_device{}() ^ (std::uint64_t(::getpid()) << 32) ^ std::uint64_t(std::time(nullptr)));
+    static std::mt19937_64 rng(std::random_device{}() ^ (std::uint64_t(::getpid()) << 32) ^
+                               std::uint64_t(std::time(nullptr)));
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string s(kTempLetters, 'A');
     for (char& c : s) c = kLetters[rng() % (sizeof kLetters - 1)];
@@ -294,7 +298,8 @@ void clear_old_temps(const std::string& folder) {
         if (temp_writer(e->d_name) == 0) continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && now - st.st_mtime > 60) ::unlinkat(::dirfd(dir), e->d_name, 0);
+        if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && now - st.st_mtime > 60)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
     }
     ::closedir(dir);
 }

@@ -91,6 +91,7 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
         writer_ = std::move(o.writer_);
         error_ = std::move(o.error_);
         found_ = o.found_;
+        read_ = o.read_;
         open_ = o.open_;
         dirty_ = o.dirty_;
         readable_ = o.readable_;
@@ -296,7 +297,14 @@ IniFile IniStorage::open(const std::string& name) const {
     } else if (writer_) {
         f.set_writer(writer_);
     }
-    if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) return f;
+    if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) {
+        read_before_.insert(name);
+        return f;
+    }
+    if (f.found() == IniFile::Found::Unreadable && read_before_.count(name)) {
+        tell(where, name + " cannot be read just now (" + f.error_ + "): nothing is saved to it until it can be read");
+        return f;
+    }
 
     std::error_code ec;
     if (std::filesystem::exists(folder_, ec) && !std::filesystem::is_directory(folder_, ec)) {
@@ -321,9 +329,11 @@ IniFile IniStorage::open(const std::string& name) const {
     f.error_.clear();
     const std::string kept_name = std::filesystem::path(kept).filename().string();
     if (damaged)
-        tell(where, name + " was damaged (" + trouble + "): the game goes on from what could be read, and the file as it was is kept as " + kept_name);
+        tell(where, name + " was damaged (" + trouble +
+                        "): the game goes on from what could be read, and the file as it was is kept as " + kept_name);
     else
-        tell(where, name + " could not be read (" + trouble + "): it is kept as " + kept_name + " and the game starts afresh");
+        tell(where,
+             name + " could not be read (" + trouble + "): it is kept as " + kept_name + " and the game starts afresh");
     return f;
 }
 

@@ -104,7 +104,9 @@ private:
 // The folder where the game keeps its INI files. A file found damaged or unreadable
 // is kept aside under a dated name ("gamedata.ini.damaged-20261225-101500") and the
 // player is told once; the game goes on from the keys that could be read. If it
-// cannot be kept, it is left alone and nothing is written over it.
+// cannot be kept, it is left alone and nothing is written over it. A file that read
+// well earlier in the run and fails now is a failing disk, not a damaged file: it
+// stays where it is and is not written over while it cannot be read.
 class IniStorage {
 public:
     explicit IniStorage(std::string folder) : folder_(std::move(folder)) {}
@@ -128,6 +130,7 @@ private:
     std::function<void(const std::string&)> reporter_;
     std::function<void(const std::string&)> on_saved_;
     mutable std::set<std::string> told_;
+    mutable std::set<std::string> read_before_;  // files read whole in this run
 };
 
 }  // namespace sw

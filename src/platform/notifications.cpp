@@ -98,7 +98,7 @@ std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::
     return notes;
 }
 
-DesktopNotifications::DesktopNotifications(std::string data_dir, desktop::Outbox& out, DebugLog& log,
+DesktopNotifications::DesktopNotifications(std::string data_dir, Outbox& out, DebugLog& log,
                                            CallLog& calls)
     : dir_(std::move(data_dir)), out_(out), log_(log), calls_(calls) {
     load();

@@ -34,7 +34,7 @@ public:
     };
 
     // Reads what is waiting in `data_dir`.
-    DesktopNotifications(std::string data_dir, desktop::Outbox& out, DebugLog& log, CallLog& calls);
+    DesktopNotifications(std::string data_dir, Outbox& out, DebugLog& log, CallLog& calls);
 
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override;
     void poll(double now) override;
@@ -62,7 +62,7 @@ private:
     void move_aside();
 
     std::string dir_;
-    desktop::Outbox& out_;
+    Outbox& out_;
     DebugLog& log_;
     CallLog& calls_;
     std::vector<Note> notes_;

@@ -70,8 +70,11 @@ std::string format_double(double value) {
         char whole[400];
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
         plain = whole;
-    } else if (exponent >= 0) plain = mantissa.substr(0, size_t(exponent + 1)) + "." + mantissa.substr(size_t(exponent + 1));
-    else plain = "0." + std::string(size_t(-exponent - 1), '0') + mantissa;
+    } else if (exponent >= 0) {
+        plain = mantissa.substr(0, size_t(exponent + 1)) + "." + mantissa.substr(size_t(exponent + 1));
+    } else {
+        plain = "0." + std::string(size_t(-exponent - 1), '0') + mantissa;
+    }
     return (value < 0 ? "-" : "") + (plain.size() <= sci.size() ? plain : sci);
 }
 

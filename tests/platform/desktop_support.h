@@ -22,7 +22,7 @@ struct KeptLog final : DebugLog {
 
 struct Answers {
     std::vector<AsyncEvent> events;
-    desktop::Outbox outbox;
+    Outbox outbox;
     Answers() {
         outbox.set_sink([this](AsyncEvent e) { events.push_back(std::move(e)); });
     }

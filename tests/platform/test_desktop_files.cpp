@@ -203,7 +203,8 @@ TEST(DesktopPlatform, ADueReminderIsConsumedOnlyTogetherWithTheGiftItMakesDue) {
         SCOPED_TRACE(disk_full ? "the disk is full" : "the disk takes it");
         TempDir dir;
         const std::string reminders = "data/" + std::string(DesktopNotifications::kFile);
-        dir.write(reminders, DesktopNotifications::encode({{1000.5, "Salaam!", "Silkward Studio Has A Present", "daily_reward"}}));
+        dir.write(reminders,
+                  DesktopNotifications::encode({{1000.5, "Salaam!", "Silkward Studio Has A Present", "daily_reward"}}));
         const double tomorrow = add_day(SystemClock().now());
         dir.write("data/gamedata.ini", "[player]\nfirst=0\nnext_date=" + IniFile::format(tomorrow) + "\ncoins=7\n");
         SessionOptions o;
@@ -365,7 +366,8 @@ TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesig
     s.share.share("Again", "https://example.com/game", s.dir.file("data/myhijab.png"));
     EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
     EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
-    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"), whole_png("another picture"));
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"),
+              whole_png("another picture"));
 
     s.share.share_text("Play this game, it's fun! https://example.com/s");
     EXPECT_EQ(s.clipboard.back(), "Play this game, it's fun! https://example.com/s");
@@ -392,7 +394,8 @@ TEST(DesktopShare, APictureThatIsNotWholeIsNeverShared) {
     };
     const Case cases[] = {
         {"missing", [](Sharing&) {}},
-        {"torn part way", [](Sharing& s) { s.dir.write("data/myhijab.png", whole_png(std::string(40000, 'x')).substr(0, 40000)); }},
+        {"torn part way",
+         [](Sharing& s) { s.dir.write("data/myhijab.png", whole_png(std::string(40000, 'x')).substr(0, 40000)); }},
         {"not a PNG", [](Sharing& s) { s.dir.write("data/myhijab.png", std::string(40000, '\0')); }},
         {"a FIFO", [](Sharing& s) {
              fs::create_directories(s.dir.file("data"));

@@ -78,7 +78,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(SessionLock, ASecondCopyOnTheSameSaveStepsAsideAndADeadOneBlocksNothing) {
     TempDir dir;
     const std::string data = dir.file("data");
-    const std::vector<std::string> common = {"--data", data, "--pictures", dir.file("pictures"), "--pack", SILKWARD_TEST_PACK};
+    const std::vector<std::string> common = {"--data", data, "--pictures", dir.file("pictures"),
+                                             "--pack", SILKWARD_TEST_PACK};
     auto with = [&](std::vector<std::string> extra) {
         extra.insert(extra.end(), common.begin(), common.end());
         return extra;
@@ -93,7 +94,8 @@ TEST(SessionLock, ASecondCopyOnTheSameSaveStepsAsideAndADeadOneBlocksNothing) {
     }
 
     // Headless: one line, and a status that says it did not run.
-    const Copy second = start(dir, "second.txt", with({"--headless", "--frames", "10", "--dump", dir.file("second.json")}));
+    const Copy second =
+        start(dir, "second.txt", with({"--headless", "--frames", "10", "--dump", dir.file("second.json")}));
     EXPECT_EQ(finish(second), 4);
     const auto said = lines_of(dir.read("second.txt"));
     ASSERT_EQ(said.size(), 1u) << dir.read("second.txt");
@@ -115,7 +117,8 @@ TEST(SessionLock, ASecondCopyOnTheSameSaveStepsAsideAndADeadOneBlocksNothing) {
     kill(first.pid, SIGKILL);
     waitpid(first.pid, nullptr, 0);
     ASSERT_TRUE(std::filesystem::exists(data + "/" + SessionLock::kFile));
-    const Copy third = start(dir, "third.txt", with({"--headless", "--frames", "10", "--dump", dir.file("third.json")}));
+    const Copy third =
+        start(dir, "third.txt", with({"--headless", "--frames", "10", "--dump", dir.file("third.json")}));
     EXPECT_EQ(finish(third), 0) << dir.read("third.txt");
     EXPECT_NE(dir.read("third.json").find("\"coin\": 5000,"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -270,9 +271,8 @@ std::string utf16(const std::string& ascii, bool little) {
     return out;
 }
 
-// Takes the daily gift from the main menu: the reward is written.
+// Takes the daily gift on the main menu: the reward is written. The prize, or 0.
 double take_gift(Session& s) {
-    reach_main_menu(s);
     EXPECT_TRUE(tap_on(s, "obj_open_gift"));
     s.step(2);
     auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
@@ -313,7 +313,8 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
              ASSERT_EQ(truncate((g.data() + "/gamedata.ini").c_str(), off_t(2) << 30), 0);
          }, 5000, Kept::Copy},
         {"a read that fails every time", text(save), 0, Kept::Copy, 1000},
-        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0, Kept::Moved},
+        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0,
+         Kept::Moved},
         {"a FIFO named gamedata.ini", [](GameFixture& g) {
              std::filesystem::create_directories(g.data());
              ASSERT_EQ(mkfifo((g.data() + "/gamedata.ini").c_str(), 0600), 0);
@@ -331,19 +332,26 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
         const std::string save_path = g.data() + "/gamedata.ini";
         struct stat before{};
         lstat(save_path.c_str(), &before);
-        const std::string before_text = S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
+        const std::string before_text =
+            S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
         Session* s = nullptr;
         {
             std::unique_ptr<FailingCall> failing;
             if (c.failing_reads)
-                failing = std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
+                failing =
+                    std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
             s = &g.start();
         }
         EXPECT_EQ(s->state().coin, c.coins);
+        reach_main_menu(*s);
         const double prize = take_gift(*s);
         ASSERT_GT(prize, 0);
-        EXPECT_EQ(s->state().coin, c.coins + prize);
-        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1) << "told once, not at every write";
+        // Where a file stands in place of the data folder nothing can be stored, so the
+        // gift is told as unsaved and not credited; everywhere else it is stored.
+        const bool storable = c.kept != Kept::Untouched;
+        EXPECT_EQ(s->state().coin, c.coins + (storable ? prize : 0));
+        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1)
+            << "told once, not at every write";
 
         std::vector<std::string> kept;
         if (c.kept != Kept::Untouched)
@@ -359,8 +367,9 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
                 lstat(kept[0].c_str(), &k);
                 EXPECT_EQ(k.st_ino, before.st_ino) << "the very file is kept";
                 EXPECT_EQ(k.st_size, before.st_size);
-                if (!before_text.empty())
+                if (!before_text.empty()) {
                     EXPECT_EQ(g.dir.read("data/" + std::filesystem::path(kept[0]).filename().string()), before_text);
+                }
                 break;
             }
             case Kept::Moved: {
@@ -385,6 +394,98 @@ TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
     }
 }
 
+// Every file call the daily gift makes (open, read, write, fsync, rename of the save),
+// failed in turn once with EIO, once with ENOSPC, and with EIO from then on: after a
+// restart the save is always one the game wrote whole (the one before the gift, or
+// one of its writes), never torn, never emptied, never fewer diamonds than before.
+TEST(SaveFile, EachFileCallOfARewardCanFailAndTheRestartFindsAWholeSave) {
+    const std::string before = "[player]\ncoins=5000\nhijabA=2\n[hijab]\nA1B3=1\n";
+    using Op = FailingCall::Op;
+    struct Mode {
+        const char* name;
+        int error;
+        bool from_then_on;
+    };
+    const Mode modes[] = {{"EIO once", EIO, false}, {"ENOSPC once", ENOSPC, false}, {"EIO from then on", EIO, true}};
+    const std::pair<Op, const char*> ops[] = {
+        {Op::Open, "open"}, {Op::Read, "read"}, {Op::Write, "write"}, {Op::Fsync, "fsync"}, {Op::Rename, "rename"}};
+
+    // The gift once without faults: how many calls of each kind it makes, and every
+    // save it writes.
+    std::vector<std::string> wholes = {before};
+    {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        const std::string save = g.data() + "/gamedata.ini";
+        s.scripted()->platform().storage->set_on_saved([&](const std::string&) {
+            std::string text;
+            read_file(save, text);
+            wholes.push_back(text);
+        });
+        ASSERT_GT(take_gift(s), 0);
+    }
+    int calls[5] = {};
+    for (const auto& [op, name] : ops) {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        FailingCall counting(op, 0, EIO, false, g.data());
+        ASSERT_GT(take_gift(s), 0);
+        calls[int(op)] = FailingCall::seen();
+    }
+    ASSERT_GT(wholes.size(), 1u);
+    ASSERT_GT(calls[int(Op::Rename)], 0);
+
+    for (const auto& [op, op_name] : ops)
+        for (int n = 1; n <= calls[int(op)]; ++n)
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(op_name) + " call " + std::to_string(n) + ", " + m.name);
+                GameFixture g;
+                g.write_save(before);
+                Session& s = g.start();
+                reach_main_menu(s);
+                {
+                    FailingCall failing(op, n, m.error, m.from_then_on, g.data());
+                    take_gift(s);
+                }
+                EXPECT_GE(s.state().coin, 5000) << "what the player had is still theirs";
+                g.session.reset();
+                IniFile after;
+                ASSERT_TRUE(after.open(g.data() + "/gamedata.ini"));
+                ASSERT_EQ(after.found(), IniFile::Found::Keys);
+                EXPECT_NE(std::find(wholes.begin(), wholes.end(), after.text()), wholes.end()) << after.text();
+                EXPECT_GE(after.read("player", "coins", 0), 5000);
+                EXPECT_EQ(after.read("hijab", "A1B3", 0), 1) << "a purchase made before is never lost";
+                Session& again = g.start();
+                EXPECT_EQ(again.state().coin, after.read("player", "coins", 0));
+            }
+}
+
+// What a crash left half written, in the data folder and among the designs, is
+// cleared when the game starts; a temporary file younger than a minute may be a
+// write in progress and stays, and so does everything that is not one.
+TEST(SaveFile, TemporaryFilesOlderThanAMinuteAreClearedAtStart) {
+    GameFixture g;
+    const std::string designs = "pictures/tallowfynch/SilkwardStudio/";
+    const std::vector<std::string> old = {"data/gamedata.ini.tmp-" + std::to_string(getpid()) + "-Ab12Cd",
+                                          designs + "Design2026611000.png.tmp-999999-xYz123",
+                                          designs + "Design2026611000.png.tmp-1-AAAAAA.tmp-1-BBBBBB"};
+    const std::vector<std::string> stay = {"data/gamedata.ini.tmp-1-fresh1", "data/gamedata.ini", "data/notes.tmp-x",
+                                           designs + "Design2026611000.png", designs + "old.tmp-1-toolong"};
+    for (const auto& f : old) g.dir.write(f, "half");
+    for (const auto& f : stay) g.dir.write(f, "[player]\ncoins=3\n");
+    const auto two_minutes_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const auto& f : old) std::filesystem::last_write_time(g.dir.file(f), two_minutes_ago);
+    std::filesystem::last_write_time(g.dir.file(stay[2]), two_minutes_ago);
+    std::filesystem::last_write_time(g.dir.file(stay[4]), two_minutes_ago);
+    g.start();
+    for (const auto& f : old) EXPECT_FALSE(std::filesystem::exists(g.dir.file(f))) << f;
+    for (const auto& f : stay) EXPECT_TRUE(std::filesystem::exists(g.dir.file(f))) << f;
+}
+
 TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
     struct Case {
         double next_date;
@@ -407,108 +508,6 @@ TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
     EXPECT_EQ(add_day(1e308), 1e308) << "a day beyond the calendar is a day of seconds, not a crash";
     const LocalTime far = local_time(1e308);
     EXPECT_EQ(far.year, 1970);
-}
-
-void menu_to_hub(Session& s) {
-    ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
-    ASSERT_TRUE(s.run_until_room("room_dressup_main"));
-    s.step(12);
-}
-
-// The disk is full when the daily gift is taken: the prize and the gift's dates stay
-// in memory, and the next write that succeeds, whichever it is, stores them too.
-TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
-    struct Case {
-        const char* next_write;
-        double spent;
-        std::function<void(Session&)> act;
-    };
-    const Case cases[] = {
-        {"a design confirmed on the finish screen", 0,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_confirm"));
-             ASSERT_TRUE(s.run_until_room("room_finish", 30));
-             s.step(22);
-             ASSERT_TRUE(tap_on(s, "obj_confirm_finish"));
-             ASSERT_TRUE(s.run_until_room("room_menu", 40));
-         }},
-        {"a purchase", 200,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-             ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
-             s.step(32);
-             Instance* item = find(s, "obj_btn_hijabA1B3");
-             s.tap(item->x, item->y);
-             s.step(2);
-             ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
-             s.step(2);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.next_write);
-        GameFixture g(make_local(2026, 3, 10, 21, 30, 0));
-        g.write_save("[player]\ncoins=40\n");
-        Session& s = g.start();
-        reach_main_menu(s);
-        double prize = 0;
-        {
-            DiskFull full;
-            ASSERT_TRUE(tap_on(s, "obj_open_gift"));
-            s.step(2);
-            auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
-            ASSERT_NE(dialog, nullptr);
-            prize = dialog->prize;
-            ASSERT_TRUE(tap_on(s, "obj_gift_ok"));
-            s.step(2);
-        }
-        EXPECT_EQ(s.state().coin, 40 + prize) << "the prize is the player's";
-        EXPECT_EQ(s.state().first, 0);
-        EXPECT_EQ(g.saved("player", "coins"), 40) << "the disk took nothing";
-        EXPECT_EQ(g.saved("player", "next_date"), -12345);
-        EXPECT_EQ(s.state().unsaved.size(), 3u) << "coins, first and next_date wait";
-
-        c.act(s);
-        const double balance = 40 + prize - c.spent;
-        EXPECT_EQ(s.state().coin, balance);
-        EXPECT_EQ(g.saved("player", "coins"), balance);
-        EXPECT_EQ(g.saved("player", "first"), 0);
-        EXPECT_EQ(g.saved("player", "next_date"), s.state().next_date);
-        EXPECT_TRUE(s.state().unsaved.empty());
-
-        // The next start finds the gift taken and the prize in the balance.
-        Session& again = g.start();
-        EXPECT_EQ(again.state().coin, balance);
-        EXPECT_EQ(again.state().first, 0);
-    }
-}
-
-// A design confirmed while the disk is full is still the last confirmed design: an
-// abort in the hub goes back to it, and the next write stores it.
-TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
-    GameFixture g;
-    g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
-    Session& s = g.start();
-    Outfit& o = s.state().outfit;
-    o[Category::Hijab].a = 4;
-    o[Category::Hijab].b = 19;
-    o.chr_skin = 37.25;
-    {
-        DiskFull full;
-        save_dressup(s.game());
-    }
-    EXPECT_EQ(g.saved("player", "hijabA"), 1);
-    o = Outfit{};
-    reinitialize(s.game());
-    EXPECT_EQ(o[Category::Hijab].a, 4);
-    EXPECT_EQ(o[Category::Hijab].b, 19);
-    EXPECT_EQ(o.chr_skin, 37.25);
-    EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
-    EXPECT_EQ(g.saved("player", "hijabA"), 4);
-    EXPECT_EQ(g.saved("player", "skin"), 37.25);
-    EXPECT_EQ(g.saved("player", "coins"), 300);
-    EXPECT_EQ(g.saved("player", "game_record1"), 90);
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ void obj_room_finish::on_step() {
     if (effect > 0 && disappear == Leaving::ByConfirm) {
         effect = std::max(effect - 5, 0.0);
         if (near(effect, 0)) {
-            save_dressup(game_of(*this));
-            engine().goto_room("room_menu");
+            if (save_dressup(game_of(*this))) engine().goto_room("room_menu");
+            else engine().create<obj_pause_design_unsaved>(0, 0);
         }
     }
     if (effect > 0 && disappear == Leaving::ByBack) {
@@ -292,6 +292,19 @@ void obj_pause_save::on_create() {
 void obj_pause_save_fail::on_create() {
     par_finish_dialog::on_create();
     engine().create<obj_pause_save_ok>(kOkX, kButtonY);
+}
+
+void obj_pause_design_unsaved::on_create() {
+    par_finish_dialog::on_create();
+    back_closes = false;
+    engine().create<obj_pause_design_unsaved_ok>(kOkX, kButtonY);
+}
+
+// The design stays in memory, so the player can confirm it again later.
+void obj_pause_design_unsaved_ok::on_pressed() {
+    close(engine());
+    engine().audio().play("snd_confirm");
+    engine().goto_room("room_menu");
 }
 
 void obj_pause_reset_yes::on_pressed() {

@@ -38,7 +38,7 @@ struct DesktopPlatform::Impl {
     desktop::FileLog log;
     IniStorage storage;
     SystemClock clock;
-    desktop::Outbox outbox;
+    Outbox outbox;
     desktop::OverlayKit kit;
     DesktopQuestions questions{outbox, log, calls, kit};
     DesktopLinks links{log, calls};
@@ -47,7 +47,7 @@ struct DesktopPlatform::Impl {
     std::unique_ptr<desktop::X11Clipboard> x11_clipboard;
     DesktopShare share{sdcard, clock, [this](const std::string& t) { return to_clipboard(t); }, log, calls};
     DesktopMediaScanner media{sdcard, log, calls};
-    DesktopNotifications notes;
+    DesktopNotifications notifications;
     DesktopNotifyService notify_service{log, calls};
     DesktopNotices notices{log, calls, kit};
     DesktopAds ads{outbox, log, calls, kit};
@@ -57,14 +57,15 @@ struct DesktopPlatform::Impl {
     Window* window = nullptr;
 
     Impl(const std::string& data, const std::string& pictures, bool verbose)
-        : log(data, calls, verbose), storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {
-        notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
+        : log(data, calls, verbose), storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls), analytics(data, clock, log, calls) {
+        notifications.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
+        links.on_notice = [this](const std::string& t) { notices.show(t); };
         // A reminder leaves its file only once the save holds what it did.
-        notes.wait_for_the_save();
+        notifications.wait_for_the_save();
         storage.set_on_saved([this](const std::string& name) {
-            if (name == "gamedata.ini") notes.save_stored();
+            if (name == "gamedata.ini") notifications.save_stored();
         });
         storage.set_reporter([this](const std::string& t) {
             log.line("storage: " + t);
@@ -108,22 +109,7 @@ struct DesktopPlatform::Impl {
 DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir, bool verbose)
     : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir,
                                    pictures_dir.empty() ? default_pictures_dir() : pictures_dir, verbose)) {
-    Platform& p = impl_->platform;
-    p.storage = &impl_->storage;
-    p.clock = &impl_->clock;
-    p.log = &impl_->log;
-    p.questions = &impl_->questions;
-    p.links = &impl_->links;
-    p.network = &impl_->network;
-    p.sdcard = &impl_->sdcard;
-    p.share = &impl_->share;
-    p.media = &impl_->media;
-    p.notifications = &impl_->notes;
-    p.ads = &impl_->ads;
-    p.analytics = &impl_->analytics;
-    p.device = &impl_->device;
-    p.calls = &impl_->calls;
-    p.app_storage = impl_->storage.folder();
+    impl_->platform = gather_platform(*impl_, impl_->storage.folder());
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -137,7 +123,7 @@ Platform& DesktopPlatform::platform() { return impl_->platform; }
 void DesktopPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
 
 void DesktopPlatform::frame() {
-    impl_->notes.poll(impl_->clock.now());
+    impl_->notifications.poll(impl_->clock.now());
     impl_->notify_service.frame();
     impl_->notices.frame();
     impl_->ads.frame();

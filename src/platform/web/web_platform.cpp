@@ -1,5 +1,8 @@
 #include "web_platform.h"
 
+#include <utility>
+
+#include "../file_store.h"
 #include "../notifications.h"
 #include "../outbox.h"
 #include "js.h"
@@ -14,62 +17,67 @@ namespace {
 // Reminders are kept beside the save (so they persist with it) and delivered by the
 // game when due or at the next start, as on the desktop; the page also asks for
 // permission the first time one is scheduled and lets the service worker show it.
+// The kept file changes when one is scheduled or delivered, and `changed` hears it.
 class WebNotifications final : public Notifications {
 public:
-    WebNotifications(const std::string& data_dir, desktop::Outbox& out, DebugLog& log, CallLog& calls)
-        : kept_(data_dir, out, log, calls) {}
+    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls, bool& changed)
+        : kept_(data_dir, out, log, calls), changed_(changed) {}
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override {
         kept_.schedule(when, title, text, data);
+        changed_ = true;
         sw_js_notify_schedule(when, title.c_str(), text.c_str(), data.c_str());
     }
-    void poll(double now) override { kept_.poll(now); }
+    void poll(double now) override {
+        const size_t before = kept_.pending().size();
+        kept_.poll(now);
+        if (kept_.pending().size() != before) changed_ = true;
+    }
 
 private:
     DesktopNotifications kept_;
+    bool& changed_;
 };
 
 }  // namespace
 
 struct WebPlatform::Impl {
+    bool storage_changed = false;
     CallLog calls;
     WebLog log{calls};
     IniStorage storage;
     SystemClock clock;
-    desktop::Outbox outbox;
+    Outbox outbox;
     WebQuestions questions{outbox, log, calls};
     WebLinks links{log, calls};
     WebNetwork network{calls};
     WebSdCard sdcard;
     WebShare share{log, calls};
     WebMediaScanner media{sdcard, log, calls};
-    WebNotifications notes;
+    WebNotifications notifications;
     WebAds ads{outbox, log, calls};
     WebAnalytics analytics{calls};
     WebDevice device;
     Platform platform;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls) {}
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls, storage_changed) {
+        // Every INI file is written here, so the page hears of each change without
+        // looking at the folder, and nothing is written that the browser cannot keep.
+        storage.set_writer([this](const std::string& path, const std::string& text, std::string* error) {
+            if (!sw_js_storage_writable()) {
+                if (error) *error = "this browser cannot keep the save now";
+                return false;
+            }
+            if (!replace_file(path, text, error)) return false;
+            storage_changed = true;
+            return true;
+        });
+    }
 };
 
 WebPlatform::WebPlatform(const std::string& data_dir, const std::string& pictures_dir, const std::string& scratch_dir)
     : impl_(std::make_unique<Impl>(data_dir, pictures_dir)) {
-    Platform& p = impl_->platform;
-    p.storage = &impl_->storage;
-    p.clock = &impl_->clock;
-    p.log = &impl_->log;
-    p.questions = &impl_->questions;
-    p.links = &impl_->links;
-    p.network = &impl_->network;
-    p.sdcard = &impl_->sdcard;
-    p.share = &impl_->share;
-    p.media = &impl_->media;
-    p.notifications = &impl_->notes;
-    p.ads = &impl_->ads;
-    p.analytics = &impl_->analytics;
-    p.device = &impl_->device;
-    p.calls = &impl_->calls;
-    p.app_storage = scratch_dir;
+    impl_->platform = gather_platform(*impl_, scratch_dir);
 }
 
 WebPlatform::~WebPlatform() = default;
@@ -78,11 +86,13 @@ Platform& WebPlatform::platform() { return impl_->platform; }
 void WebPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
 
 void WebPlatform::frame() {
-    impl_->notes.poll(impl_->clock.now());
+    impl_->notifications.poll(impl_->clock.now());
     impl_->ads.frame();
 }
 
+bool WebPlatform::take_storage_changed() { return std::exchange(impl_->storage_changed, false); }
+
 bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
-void WebPlatform::interstitial_closed() { impl_->ads.interstitial_closed(); }
+void WebPlatform::interstitial_closed() { impl_->ads.close_interstitial(); }
 
 }  // namespace sw
