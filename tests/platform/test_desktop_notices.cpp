@@ -113,7 +113,7 @@ TEST(DesktopNoticesTest, ALongPathStaysInsideTheNoticeAndTheNoticeInsideTheWindo
     DesktopNotices n{log, calls, kit};
     n.show("Design saved as /home/someone-with-a-long-name/Pictures/tallowfynch/SilkwardStudio/"
            "Design20261225_101500.png");
-    for (const auto [w, h] : {std::pair{391, 652}, std::pair{240, 400}, std::pair{1102, 1836}}) {
+    for (const auto& [w, h] : {std::pair{391, 652}, std::pair{240, 400}, std::pair{1102, 1836}}) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
         SDL_SetRenderDrawColor(r, 128, 128, 128, 255);
