@@ -109,7 +109,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, help="the page sources (web/)")
     ap.add_argument("--game", required=True, help="the folder with silkward.js and silkward.wasm")
-    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and sounds/")
+    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and synth_sounds/")
     ap.add_argument("--assets", required=True, help="the art sources (assets/)")
     ap.add_argument("--out", required=True)
     ap.add_argument("--rsvg", default="rsvg-convert")
@@ -119,7 +119,7 @@ def main():
 
     out = args.out
     pack = os.path.join(args.native, "silkward.pak")
-    wavs = os.path.join(args.native, "sounds")
+    wavs = os.path.join(args.native, "synth_sounds")
     for need in [pack, wavs]:
         if not os.path.exists(need):
             sys.exit(f"make_site: {need} is missing; build the native game first (scripts/web.sh does)")
