@@ -58,6 +58,7 @@ public:
     size_t decode_ahead(SpriteId s, int frame, size_t budget, bool& done);
 
     size_t decoded_bytes() const { return decoded_.cost(); }
+    void drop_decoded() { make_room(budget_); }
 
 private:
     struct FrameSlot;
