@@ -49,7 +49,7 @@ try {
   for (const t of (lhr.audits['long-tasks'].details?.items || []).slice(0, 5)) console.log(`  long task: ${t.url} ${Math.round(t.duration)} ms at ${Math.round(t.startTime)} ms`);
   if (process.env.SILKWARD_LIGHTHOUSE_DETAILS) {
     for (const id of ['mainthread-work-breakdown', 'bootup-time', 'long-tasks', 'largest-contentful-paint-element']) {
-      console.log(id, JSON.stringify(lhr.audits[id].details?.items?.slice(0, 8)).slice(0, 1500));
+      console.log(id, String(JSON.stringify(lhr.audits[id].details)).slice(0, 1500));
     }
   }
   for (const a of Object.values(lhr.audits)) {

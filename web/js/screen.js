@@ -121,10 +121,13 @@ window.addEventListener('resize', layout);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
 layout();
 
+// The canvas shows from its first frame on, already at its size and place, so
+// nothing on the page moves as the game comes in.
 function shown() {
   if (!haveFrame) {
     haveFrame = true;
     loading.hidden = true;
+    canvas.classList.add('shown');
   }
 }
 
