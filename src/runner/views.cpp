@@ -1,5 +1,6 @@
 #include "views.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -21,7 +22,12 @@ bool capture(Session& s, const std::string& path, const std::function<void()>& d
 }  // namespace
 
 bool write_views(Session& s, const std::string& folder) {
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "silkward: --views: cannot make the folder %s (%s)\n", folder.c_str(), ec.message().c_str());
+        return false;
+    }
     Game& g = s.game();
     Draw& d = s.engine().draw();
     auto backdrop = [&] {
@@ -29,8 +35,9 @@ bool write_views(Session& s, const std::string& folder) {
         if (*name) d.stretched(s.engine().sprite(name), 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
     };
     bool ok = capture(s, folder + "/main.png", [&] { backdrop(); main_draw(g); });
-    ok &= capture(s, folder + "/mini.png", [&] { mini_draw(g); });
-    ok &= capture(s, folder + "/portrait.png", [&] { backdrop(); portrait_draw(g); });
+    ok = ok && capture(s, folder + "/mini.png", [&] { mini_draw(g); });
+    ok = ok && capture(s, folder + "/portrait.png", [&] { backdrop(); portrait_draw(g); });
+    if (!ok) std::fprintf(stderr, "silkward: --views: cannot write the pictures in %s\n", folder.c_str());
     return ok;
 }
 
@@ -44,16 +51,16 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     };
     const Colour a_tints[] = {0xFFFFFF, 0xCD8E37, 0x8866EE, 0x66AA44, 0x2233CC, 0xAA55CC};
     const Colour b_tints[] = {0xCD8E37, 0x33CCFF, 0xFFFFFF, 0x7755AA, 0x66DDEE, 0x4499FF};
-    GarmentSlot &hijab = o[Category::Hijab], &abaya = o[Category::Abaya], &shoes = o[Category::Shoes],
-                &bag = o[Category::Bag], &glass = o[Category::Glass];
-    std::vector<Wear> rows = {
-        {[&](int i) { o.chr_skin = i * 25; }, 5},
-        {[&](int i) { hijab.a = i / 5; hijab.b = 15 + i / 5; hijab.c = i % 5; }, 30},
-        {[&](int i) { abaya.a = i / 9; abaya.b = 22 + i / 9; abaya.c = i % 9; }, 27},
-        {[&](int i) { shoes.a = shoes.b = i; }, 9},
-        {[&](int i) { bag.a = i < 3 ? 1 : 2; bag.b = i + 1; }, 5},
-        {[&](int i) { glass.a = glass.b = i + 1; }, 5},
-    };
+    // The skin's tones, then every item of every worn category that puts something on.
+    std::vector<Wear> rows = {{[&](int i) { o.chr_skin = i * 25; }, 5}};
+    for (const CategoryRow& cat : categories()) {
+        if (!cat.worn()) continue;
+        std::vector<GarmentPick> picks;
+        for (const ItemCell& item : cat.items)
+            if (cat.kind_of(item) != ItemKind::NoItem) picks.push_back(GarmentPick{item.a, item.b, item.c});
+        rows.push_back({[&o, &cat, picks](int i) { static_cast<GarmentPick&>(o[cat.category]) = picks[size_t(i)]; },
+                        int(picks.size())});
+    }
     const int cols = 10, cell_w = 120, cell_h = 200;
     int cells = 0;
     for (const Wear& w : rows) cells += (w.count + cols - 1) / cols * cols;
@@ -82,6 +89,7 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     o = saved;
     const bool ok = r.surface_save_png(sheet, path);
     r.surface_free(sheet);
+    if (!ok) std::fprintf(stderr, "silkward: --contact-sheet: cannot write %s\n", path.c_str());
     return ok;
 }
 

@@ -169,7 +169,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, help="the page sources (web/)")
     ap.add_argument("--game", required=True, help="the folder with silkward.js and silkward.wasm")
-    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and sounds/")
+    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and synth_sounds/")
     ap.add_argument("--assets", required=True, help="the art sources (assets/)")
     ap.add_argument("--docs", default=os.path.join(os.path.dirname(__file__), "..", "..", "docs", "web"),
                     help="the phone screenshots for the install sheet (docs/web/)")
@@ -181,7 +181,7 @@ def main():
 
     out = args.out
     pack = os.path.join(args.native, "silkward.pak")
-    wavs = os.path.join(args.native, "sounds")
+    wavs = os.path.join(args.native, "synth_sounds")
     for need in [pack, wavs]:
         if not os.path.exists(need):
             sys.exit(f"make_site: {need} is missing; build the native game first (scripts/web.sh does)")
