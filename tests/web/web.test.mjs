@@ -70,7 +70,8 @@ describe('the game in a phone browser', () => {
       const box = await page.evaluate(() => {
         const c = document.getElementById('screen');
         const r = c.getBoundingClientRect();
-        return { w: r.width, h: r.height, left: r.left, top: r.top, pw: c.width, ph: c.height,
+        const [pw, ph] = window.silkward.store();
+        return { w: r.width, h: r.height, left: r.left, top: r.top, pw, ph,
           vw: innerWidth, vh: innerHeight, scroll: document.scrollingElement.scrollHeight,
           touch: getComputedStyle(c).touchAction, loading: document.getElementById('loading').hidden };
       });
@@ -82,13 +83,10 @@ describe('the game in a phone browser', () => {
       assert.equal(box.touch, 'none');
       assert.ok(box.loading, 'the loading notice is gone');
       // The canvas shows the game's picture, not a blank.
-      const colours = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        const seen = new Set();
-        for (let i = 0; i < d.length; i += 4 * 997) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-        return seen.size;
-      });
+      const shot = decodePng(Buffer.from(await page.screenshot({ clip: { x: box.left, y: box.top, width: box.w, height: box.h } })));
+      const seen = new Set();
+      for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
+      const colours = seen.size;
       assert.ok(colours > 20, `the title has colours (${colours})`);
       // Turned sideways or on a tablet, the picture keeps 3:5, whole and centred.
       for (const viewport of [{ width: 844, height: 390 }, { width: 820, height: 1180 }]) {
@@ -122,7 +120,7 @@ describe('the game in a phone browser', () => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect(), dpr = devicePixelRatio;
       const b = document.getElementById('banner').getBoundingClientRect();
-      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: [c.width, c.height],
+      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: window.silkward.store(),
         cw: r.width, ch: r.height, cx: r.left + r.width / 2, cy: r.top + r.height / 2, vw: innerWidth, vh: innerHeight,
         transform: getComputedStyle(c).transform, hint: !document.getElementById('turn-hint').hidden,
         banner: { left: b.left, right: b.right, top: b.top, bottom: b.bottom,
