@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "../../engine/colour.h"
 #include "../../engine/engine.h"
@@ -60,12 +61,13 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        for (const CategoryRow& r : categories()) {
-            if (!r.worn()) continue;
-            out.controllers.push_back(
-                ObjectType{r.colour_controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
-            out.confirms.push_back(ObjectType{r.colour_confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
-        }
+        std::vector<const CategoryRow*> worn;
+        for (const CategoryRow& r : categories())
+            if (r.worn()) worn.push_back(&r);
+        out.controllers = row_types<ColourRoomController, par_colour_room>(
+            worn, [](const CategoryRow* r) { return r->colour_controller; });
+        out.confirms =
+            row_types<ColourConfirm, par_colour_confirm>(worn, [](const CategoryRow* r) { return r->colour_confirm; });
         return out;
     }();
     return t;
