@@ -70,6 +70,7 @@ add_library(game STATIC
   src/game/frontend/logo.cpp
   src/game/frontend/menus.cpp
   src/game/frontend/paths.cpp
+  src/game/frontend/promotion.cpp
   src/game/frontend/title.cpp
   src/game/minigames/card.cpp
   src/game/minigames/finish_game.cpp
