@@ -11,12 +11,7 @@ namespace {
 
 class LetterMatch : public ::testing::Test {
 protected:
-    Session& play() {
-        Session& s = enter_game(g, "room_game_letter_match");
-        s.step(kBannerFrames);
-        EXPECT_EQ(s.state().can_select, 1);
-        return s;
-    }
+    Session& play() { return enter_game_past_banner(g, "room_game_letter_match"); }
     Session& s() { return *g.session; }
     // A press on the card in the next frame, after the last tap's release.
     void tap(par_card* c) {
