@@ -19,6 +19,12 @@ protected:
         s().tap(c->x, c->y);
         s().step();
     }
+    // The first card in the deal that is not turned up, or null.
+    par_card* first_closed() {
+        for (par_card* c : cards(s()))
+            if (!c->open) return c;
+        return nullptr;
+    }
     // The card of the same type as `c`.
     par_card* partner(par_card* c) {
         for (par_card* o : cards(s()))
@@ -203,12 +209,7 @@ TEST_F(LetterMatch, AQuickLastPairAfterAQuickMatchStillFinishesTheGame) {
     Session& s = play();
     // Six pairs the plain way.
     for (int pair = 0; pair < 6; ++pair) {
-        par_card* a = nullptr;
-        for (par_card* c : cards(s))
-            if (!c->open) {
-                a = c;
-                break;
-            }
+        par_card* a = first_closed();
         tap(a);
         tap(partner(a));
         resolve();
@@ -245,12 +246,7 @@ TEST_F(LetterMatch, OnePairAtATimeFromTheMenuScoresPaysOutAndLeadsBack) {
     s.step(kBannerFrames + 1);
 
     for (int pair = 0; pair < 8; ++pair) {
-        par_card* a = nullptr;
-        for (par_card* c : cards(s))
-            if (!c->open) {
-                a = c;
-                break;
-            }
+        par_card* a = first_closed();
         ASSERT_NE(a, nullptr);
         tap(a);
         tap(partner(a));
