@@ -227,6 +227,21 @@ void obj_color2::on_create() {
     set_sprite("spr_color2");
 }
 
+namespace {
+
+// The editor shows either the sliders or the ring and the box; the others wait
+// off screen, where no finger reaches them.
+void show_editor(Engine& e, bool sliders) {
+    e.each<par_color_slider>([&](par_color_slider& s) {
+        s.visible = sliders;
+        s.x = sliders ? kSliderX : s.xstart;
+    });
+    e.each<obj_color_ring>([&](obj_color_ring& r) { r.x = sliders ? -480 : r.xstart; });
+    e.each<obj_color_box>([&](obj_color_box& b) { b.x = sliders ? -480 : b.xstart; });
+}
+
+}  // namespace
+
 void obj_btnRGB::on_create() {
     par_color_buttons::on_create();
     set_sprite("spr_btnRGB");
@@ -234,12 +249,7 @@ void obj_btnRGB::on_create() {
 
 void obj_btnRGB::on_released() {
     if (!enable) return;
-    engine().each<par_color_slider>([](par_color_slider& s) {
-        s.visible = true;
-        s.x = kSliderX;
-    });
-    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = -480; });
-    engine().each<obj_color_box>([](obj_color_box& b) { b.x = -480; });
+    show_editor(engine(), true);
     Instance* now = engine().change_type(this, obj_btnHSV::static_type());
     now->set_sprite("spr_btnHSV");
 }
@@ -251,12 +261,7 @@ void obj_btnHSV::on_create() {
 
 void obj_btnHSV::on_released() {
     if (!enable) return;
-    engine().each<par_color_slider>([](par_color_slider& s) {
-        s.visible = false;
-        s.x = s.xstart;
-    });
-    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = r.xstart; });
-    engine().each<obj_color_box>([](obj_color_box& b) { b.x = b.xstart; });
+    show_editor(engine(), false);
     Instance* now = engine().change_type(this, obj_btnRGB::static_type());
     now->set_sprite("spr_btnRGB");
 }
