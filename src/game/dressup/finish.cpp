@@ -234,14 +234,8 @@ void obj_pause_reset_yes::on_pressed() {
     close(engine());
 }
 
-void obj_pause_reset_no::on_pressed() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_pause_reset_no::on_pressed() { dismiss(); }
 
-void obj_pause_save_ok::on_pressed() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_pause_save_ok::on_pressed() { dismiss(); }
 
 }  // namespace sw
