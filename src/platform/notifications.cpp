@@ -183,7 +183,8 @@ bool DesktopNotifications::save() {
     kept.insert(kept.end(), delivered_.begin(), delivered_.end());
     kept.insert(kept.end(), held_.begin(), held_.end());
     std::string why;
-    if (desktop::write_atomically(path(), encode(kept), &why)) return true;
+    const std::string text = encode(kept);
+    if (writer_ ? writer_(path(), text, &why) : desktop::write_atomically(path(), text, &why)) return true;
     log_.line("notifications: cannot save the reminders: " + why);
     return false;
 }

@@ -48,6 +48,9 @@ public:
     // shows it through its notification service).
     std::function<void(const Note&)> on_due_while_running;
     std::string path() const { return dir_ + "/" + kFile; }
+    // The file is written through `writer` (an empty one puts back the atomic
+    // replacement), as the save is.
+    void set_writer(FileWriter writer) { writer_ = std::move(writer); }
 
     // The file's text for a list of reminders, and back; `bad` gets one reason per
     // line that is not a reminder ("line 3: ...").
@@ -62,6 +65,7 @@ private:
     void move_aside();
 
     std::string dir_;
+    FileWriter writer_;
     Outbox& out_;
     DebugLog& log_;
     CallLog& calls_;

@@ -25,6 +25,9 @@ struct SessionOptions {
     // Device pixels to a logical one in what the session draws (screenshots, saved
     // designs): 1, 2 or 3, from the art baked for it. The game plays the same at each.
     int density = 1;
+    // What saved designs are drawn at, when denser than the screen and its art is
+    // there (0: as the screen).
+    int save_density = 0;
     // Without its art the game is not built at all: the program says so and stops
     // (start() and step() then do nothing). Otherwise it runs with text alone.
     bool require_art = false;

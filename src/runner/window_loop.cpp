@@ -75,6 +75,8 @@ struct LoopStats {
 int run_window(const SessionOptions& given) {
     SessionOptions options = given;
     options.require_art = true;
+    // A saved design is sharp when the player zooms into it on any screen.
+    options.save_density = 3;
     const IniStorage storage(options.data_dir);
     DesktopSettings settings;
     settings.load(storage);

@@ -50,6 +50,9 @@ TEST(CommandLine, EveryBadFlagOrValueIsOneLineAndStatusTwo) {
         {{"--clock", "tomorrow"}, "--clock"},
         {{"--clock", "2026-02-30 10:00:00"}, "--clock"},
         {{"--network", "sideways"}, "--network"},
+        {{"--density", "4"}, "--density"},
+        {{"--density", "1.5"}, "--density"},
+        {{"--density", "0"}, "--density"},
         {{"--data", ""}, "--data"},
         {{"--bogus"}, "--bogus"},
         {{"--headless", "stray"}, "stray"},
@@ -88,6 +91,8 @@ TEST(CommandLine, GoodValuesAreTakenExactly) {
     EXPECT_EQ(p.cl.run.dump, "o.json");
     EXPECT_EQ(p.cl.run.session.pack_path, dir.file("a.pak"));
     EXPECT_EQ(p.cl.run.session.sounds_dir, dir.file("snd"));
+    EXPECT_EQ(p.cl.run.session.density, 1) << "1x unless asked";
+    EXPECT_EQ(parse({"--density", "3"}).cl.run.session.density, 3);
     EXPECT_EQ(parse({"--frames", "+5"}).cl.run.frames, 5);
     EXPECT_EQ(parse({"--frames", "010"}).cl.run.frames, 10) << "decimal, never octal";
 }

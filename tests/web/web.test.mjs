@@ -40,6 +40,19 @@ function iniValue(text, section, key) {
   return undefined;
 }
 
+// From the stored save of 1000 diamonds, through the menu to the hijab room, where
+// the 200-diamond hijab is bought.
+async function buyAHijab(page) {
+  await page.goto(site.url);
+  await waitReady(page);
+  await storeSave(page, STORED_SAVE);
+  await page.reload();
+  await waitReady(page);
+  await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
+    'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
+  await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+}
+
 async function storeSave(page, text) {
   await page.evaluate(async (t) => {
     window.silkward.FS.writeFile('/data/gamedata.ini', t);
@@ -228,19 +241,33 @@ describe('the game in a phone browser', () => {
 
   test('a tab closed right after a purchase keeps the purchase', async () => {
     await withPhone(browser, async ({ context, page }) => {
-      await page.goto(site.url);
-      await waitReady(page);
-      await storeSave(page, STORED_SAVE);
-      await page.reload();
-      await waitReady(page);
-      await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
-        'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
-      await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+      await buyAHijab(page);
       await page.close();
       const next = await context.newPage();
       await next.goto(site.url);
       await waitReady(next);
       assert.equal(await next.evaluate(() => window.silkward.dump().globals.coin), 800);
+    });
+  });
+
+  test('a purchase is copied to IndexedDB at once, not only when the tab goes', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await buyAHijab(page);
+      // The page stays open: what IndexedDB holds is what a crash of the browser would keep.
+      const stored = await page.waitForFunction(() => new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/gamedata.ini');
+          get.onerror = () => resolve(null);
+          get.onsuccess = () => {
+            const text = get.result ? new TextDecoder().decode(get.result.contents) : '';
+            open.result.close();
+            resolve(/^coins=800$/m.test(text) ? text : null);
+          };
+        };
+      }), { polling: 100, timeout: 5000 });
+      assert.equal(iniValue(await stored.jsonValue(), 'player', 'coins'), '800');
     });
   });
 
