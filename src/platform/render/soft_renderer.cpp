@@ -769,6 +769,16 @@ void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, doub
     blit(f, int(std::lround(x)), int(std::lround(y)), make_modulate(colour, alpha));
 }
 
+const Pixmap* SoftRenderer::text_pixels(FontId font, const std::string& line) {
+    if (font < 0 || size_t(font) >= fonts_.size() || line.empty()) return nullptr;
+    return text_image(font, line);
+}
+
+const Pixmap* SoftRenderer::surface_pixels(SurfaceId s) const {
+    if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)]) return nullptr;
+    return &surfaces_[size_t(s)];
+}
+
 SurfaceId SoftRenderer::surface_create(int w, int h) {
     for (size_t i = 1; i < surfaces_.size(); ++i)
         if (!surface_used_[i]) {

@@ -35,6 +35,13 @@ public:
                         const std::vector<std::vector<std::uint32_t>>& frames, int origin_x = 0, int origin_y = 0);
 
     const Pixmap& screen() const { return surfaces_[0]; }
+    // What another compositor uploads to draw the same things: a frame's cropped
+    // premultiplied pixels (decoded now if need be), a line of text as it is drawn
+    // (white, premultiplied), an off-screen image. Null for none; valid until the
+    // next drawing call.
+    const FrameView* frame_pixels(SpriteId s, int frame) { return frame_view(s, frame); }
+    const Pixmap* text_pixels(FontId font, const std::string& line);
+    const Pixmap* surface_pixels(SurfaceId s) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return decoded_bytes_; }
     static constexpr size_t kDecodedBudget = 12u << 20;
