@@ -88,6 +88,7 @@ int run_window(const SessionOptions& given) {
                      error.c_str());
         return 3;
     }
+    options.record_frames = window.uses_gl();
     MixerAudio audio;
     auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir);
     DesktopPlatform* platform = desktop.get();
@@ -105,6 +106,12 @@ int run_window(const SessionOptions& given) {
         platform->notice(settings.muted ? "Sound off (M turns it back on)" : "Sound on");
     };
     session.start();
+    // The GPU draws the last frame's calls anew at the window's size; else the
+    // software's picture is shown scaled.
+    auto present = [&] {
+        return window.uses_gl() ? window.present(*session.frames(), session.assets())
+                                : window.present(session.renderer().screen());
+    };
 
     // Fixed-step logic: the game advances exactly one frame per 1/60 s of real time and
     // the window shows each new frame once, whatever pace the display keeps; between
@@ -135,7 +142,7 @@ int run_window(const SessionOptions& given) {
             next = Steady::now();
         }
         if (paused) {
-            if (!hidden) window.present(session.renderer().screen());  // the veil, once
+            if (!hidden) present();  // the veil, once
             window.wait_event(100);
             continue;
         }
@@ -151,7 +158,7 @@ int run_window(const SessionOptions& given) {
             // After a stall (a slow disk, a debugger) the game does not race to catch up.
             if (now >= next) next = now + tick;
             stats.step_ms += std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-            const bool shown = window.present(session.renderer().screen());
+            const bool shown = present();
             const double ms = std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
             stats.steps += steps;
             stats.frames += 1;

@@ -2,14 +2,12 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 extern char** environ;
 
@@ -23,24 +21,35 @@ bool x_answers() {
     return true;
 }
 
-// Starts Xvfb on the first free display number; its pid, or 0.
+// Starts an Xvfb of this test's own; it picks a free display itself and says which
+// when it is ready, so tests starting at once never share one. Its pid, or 0.
 int start_xvfb() {
-    for (int n = 90; n < 120; ++n) {
-        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (std::filesystem::exists(lock)) continue;
-        const std::string display = ":" + std::to_string(n);
-        const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return 0;
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) continue;  // it lost a race for the display
-        setenv("DISPLAY", display.c_str(), 1);
-        return pid;
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    for (pollfd p{fds[0], POLLIN, 0}; spawned == 0 && poll(&p, 1, 10000) > 0;) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
     }
-    return 0;
+    close(fds[0]);
+    if (spawned != 0) return 0;
+    if (number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return pid;
 }
 
 }  // namespace
