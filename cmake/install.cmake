@@ -17,7 +17,7 @@ target_compile_definitions(runner PRIVATE SILKWARD_VERSION="${PROJECT_VERSION}"
 # Reminders shown through the desktop's notification service.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
-target_link_libraries(platform PUBLIC PkgConfig::DBUS)
+target_link_libraries(desktop PUBLIC PkgConfig::DBUS)
 
 # Playing needs the sounds as much as the art.
 if(TARGET sounds)
@@ -45,7 +45,7 @@ add_custom_command(OUTPUT ${window_icon_header}
   DEPENDS ${SILKWARD_ICON_DIR}/64x64/${SILKWARD_APP_ID}.png ${CMAKE_SOURCE_DIR}/packaging/icon_header.py
   COMMENT "Window icon" VERBATIM)
 add_custom_target(icons ALL DEPENDS ${icon_outputs} ${window_icon_header})
-add_dependencies(platform icons)
+add_dependencies(sdl icons)
 
 install(TARGETS silkward RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/silkward.pak DESTINATION ${SILKWARD_DATA_INSTALL_DIR})

@@ -24,24 +24,7 @@ add_compile_options(-msimd128)
 # The web toolchain's library lacks the double forms of to_chars and from_chars.
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
 
-file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
-add_library(engine STATIC ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC src)
-
-# The desktop services that are plain C++ serve the browser too: the SD card's path
-# rules, the kept reminders, the link rules and the atomic file writes.
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/scripted/*.cpp
-     src/platform/render/*.cpp src/platform/web/*.cpp)
-list(APPEND PLATFORM_SOURCES src/platform/desktop/files.cpp src/platform/desktop/sdcard.cpp
-     src/platform/desktop/notifications.cpp src/platform/desktop/links.cpp)
-add_library(platform STATIC ${PLATFORM_SOURCES})
-target_include_directories(platform PUBLIC src ${SILKWARD_GENERATED})
-target_link_libraries(platform PUBLIC engine)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
-target_include_directories(game PUBLIC src ${SILKWARD_GENERATED})
-target_link_libraries(game PUBLIC engine platform)
+include(cmake/targets.cmake)
 
 # Header-only libraries from the host, each through a folder of its own: the host's
 # include folder as a whole would bring its C library along.
@@ -51,17 +34,15 @@ if(EXISTS /usr/include/nlohmann AND NOT EXISTS ${WEB_HOST_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-# The session and the script language of the headless runner, for the replay mode.
-add_library(runner STATIC src/runner/session.cpp src/runner/headless.cpp)
-target_include_directories(runner PUBLIC src ${SILKWARD_GENERATED})
+# The runner, for the replay mode: its script language reads JSON, and the game finds
+# its art and sounds in the site's own folder.
 target_include_directories(runner SYSTEM PRIVATE ${WEB_HOST_INCLUDE})
-target_link_libraries(runner PUBLIC game platform engine)
 target_compile_definitions(runner PRIVATE SILKWARD_DEFAULT_PACK="/game/silkward.pak"
                                           SILKWARD_DEFAULT_SOUNDS="/game/sounds")
 
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_silkward.js)
 add_executable(silkward_web src/web_main.cpp)
-target_link_libraries(silkward_web PRIVATE runner)
+target_link_libraries(silkward_web PRIVATE runner web)
 set_target_properties(silkward_web PROPERTIES OUTPUT_NAME silkward SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 target_link_options(silkward_web PRIVATE
   -O2 -msimd128
@@ -70,9 +51,6 @@ target_link_options(silkward_web PRIVATE
   "SHELL:-s EXPORTED_FUNCTIONS=['_malloc','_free']"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
   -lidbfs.js --js-library ${WEB_LIBRARY})
-
-set_source_files_properties(src/platform/render/soft_renderer.cpp src/platform/render/png.cpp
-  src/platform/render/lz4_block.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 
 # The site: the page, its scripts, the service worker and manifest, the icons, the
 # art pack and the sounds in Opus, and a version that changes with any of them.

@@ -40,8 +40,6 @@ const std::string& Engine::room_name() const {
 
 void Engine::start(RoomId first) { enter_room(first, true); }
 
-// --- instances -------------------------------------------------------------------
-
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {
         std::fprintf(stderr, "cannot create %s: it is a parent type\n", type.name.c_str());
@@ -74,20 +72,8 @@ Instance* Engine::change_type(Instance* inst, const ObjectType& type) {
     std::unique_ptr<Instance> next = type.make();
     Instance& n = *next;
     const Instance& o = *inst;
+    static_cast<InstanceState&>(n) = static_cast<const InstanceState&>(o);
     n.type_ = &type;
-    n.engine_ = this;
-    n.id_ = o.id_;
-    n.active_ = o.active_;
-    n.x = o.x; n.y = o.y; n.xstart = o.xstart; n.ystart = o.ystart; n.xprevious = o.xprevious; n.yprevious = o.yprevious;
-    n.hspeed = o.hspeed; n.vspeed = o.vspeed; n.friction = o.friction;
-    n.depth = o.depth; n.visible = o.visible; n.persistent = o.persistent;
-    n.sprite_index = o.sprite_index; n.mask_index = o.mask_index;
-    n.image_index = o.image_index; n.image_speed = o.image_speed;
-    n.image_xscale = o.image_xscale; n.image_yscale = o.image_yscale; n.image_angle = o.image_angle;
-    n.image_alpha = o.image_alpha; n.image_blend = o.image_blend;
-    n.alarm = o.alarm;
-    n.path_ = o.path_; n.path_position = o.path_position; n.path_speed = o.path_speed;
-    n.path_end_action_ = o.path_end_action_; n.path_xoff_ = o.path_xoff_; n.path_yoff_ = o.path_yoff_;
     n.adopt(o);
     inst->alive_ = false;  // the old object is no longer part of the room
     graveyard_.push_back(std::move(*slot));
@@ -166,8 +152,6 @@ void Engine::move_contact(Instance& self, double dx, double dy, int max_steps, c
     }
 }
 
-// --- rooms -------------------------------------------------------------------------
-
 void Engine::goto_room(RoomId room) {
     if (!room_def(room)) {
         std::fprintf(stderr, "no such room: %d\n", room);
@@ -217,8 +201,6 @@ void Engine::change_room_now() {
     instances_ = std::move(kept);
     enter_room(next, false);
 }
-
-// --- the frame ---------------------------------------------------------------------
 
 void Engine::run_phase(const std::function<void(Instance&)>& fn) {
     for (size_t i = 0, n = instances_.size(); i < n; ++i) {

@@ -89,14 +89,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // --- set-up -----------------------------------------------------------------
     RoomId add_room(RoomDef room);
     RoomId find_room(std::string_view name) const;
     const RoomDef* room_def(RoomId id) const;
     // Enters the first room; its game-start handlers run.
     void start(RoomId first);
 
-    // --- the frame loop ---------------------------------------------------------
     void frame();
     long frame_count() const { return frame_; }
     bool ended() const { return ended_; }
@@ -105,7 +103,6 @@ public:
     void push_input(const InputEvent& e) { input_queue_.push_back(e); }
     void post_async(AsyncEvent e) { async_queue_.push_back(std::move(e)); }
 
-    // --- rooms --------------------------------------------------------------------
     void goto_room(RoomId room);
     void goto_room(std::string_view name);
     void room_restart();
@@ -115,7 +112,6 @@ public:
     void set_background(std::string_view sprite_name);
     SpriteId background() const { return background_; }
 
-    // --- instances ---------------------------------------------------------------
     Instance* create(const ObjectType& type, double x, double y, std::optional<double> depth = std::nullopt);
     template <class T> T* create(double x, double y, std::optional<double> depth = std::nullopt) {
         return static_cast<T*>(create(T::static_type(), x, y, depth));
@@ -152,7 +148,6 @@ public:
     // the first step at which it would overlap an instance of `type`.
     void move_contact(Instance& self, double dx, double dy, int max_steps, const ObjectType* type);
 
-    // --- services --------------------------------------------------------------
     const Pointer& pointer() const { return pointer_; }
     Assets& assets() { return assets_; }
     Draw& draw() { return draw_; }

@@ -59,12 +59,41 @@ struct AsyncEvent {
 
 constexpr int kAlarmCount = 12;
 
-class Instance {
+// Everything an instance holds whatever its type: place, motion, image, timers,
+// path, and which engine and id it has. Changing an instance's type in place carries
+// all of it over to the new type whole.
+class InstanceState {
+public:
+    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    double hspeed = 0, vspeed = 0, friction = 0;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    SpriteId sprite_index = kNoSprite;
+    SpriteId mask_index = kNoSprite;  // the box for taps and collisions; the sprite's own when none
+    double image_index = 0, image_speed = 0;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
+    Colour image_blend = kWhite;
+    std::array<int, kAlarmCount> alarm{};  // frames left; 0 or less is idle
+
+    double path_position = 0, path_speed = 0;
+
+protected:
+    friend class Engine;
+    Engine* engine_ = nullptr;
+    int id_ = 0;
+    bool active_ = true;
+    const Path* path_ = nullptr;
+    PathEnd path_end_action_ = PathEnd::Stop;
+    double path_xoff_ = 0, path_yoff_ = 0;  // where the path's own coordinates are placed
+};
+
+class Instance : public InstanceState {
 public:
     virtual ~Instance() = default;
     static const ObjectType& static_type() { return root_type(); }
 
-    // --- handlers -------------------------------------------------------------
+    // What the engine calls; each defaults to doing nothing.
     virtual void on_create() {}
     virtual void on_destroy() {}
     virtual void on_room_start() {}
@@ -88,7 +117,6 @@ public:
     // fields of a shared family base. The engine has already copied the common state.
     virtual void adopt(const Instance& /*from*/) {}
 
-    // --- identity -------------------------------------------------------------
     const ObjectType& type() const { return *type_; }
     bool is(const ObjectType& t) const { return type_->is_a(t); }
     template <class T> bool is() const { return type_->is_a(T::static_type()); }
@@ -99,33 +127,17 @@ public:
     Engine& engine() const { return *engine_; }
     Draw& draw() const;
 
-    // --- common state ---------------------------------------------------------
-    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-    double hspeed = 0, vspeed = 0, friction = 0;
-    double depth = 0;
-    bool visible = true;
-    bool persistent = false;
-    SpriteId sprite_index = kNoSprite;
-    SpriteId mask_index = kNoSprite;  // the box for taps and collisions; the sprite's own when none
-    double image_index = 0, image_speed = 0;
-    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
-    Colour image_blend = kWhite;
-    std::array<int, kAlarmCount> alarm{};  // frames left; 0 or less is idle
-
     // Types this instance has a collision handler for.
     std::vector<const ObjectType*> collides_with;
 
-    // --- paths ----------------------------------------------------------------
     // Starts along a path. `relative` places the path so that it begins at the
     // instance's position; otherwise it runs in the path's own room coordinates.
     void path_start(const Path& path, double speed, PathEnd end, bool relative);
     void path_end();
     bool on_path() const { return path_ != nullptr; }
-    double path_position = 0, path_speed = 0;
     // Moves to a fraction along the current path at once.
     void set_path_position(double position);
 
-    // --- conveniences for handlers ---------------------------------------------
     void destroy();
     void set_sprite(std::string_view name);
     // The instance's box in room coordinates (empty without a sprite or mask).
@@ -138,14 +150,7 @@ private:
     void place_on_path();
 
     const ObjectType* type_ = nullptr;
-    Engine* engine_ = nullptr;
-    int id_ = 0;
-    bool active_ = true;
     bool alive_ = true;
-
-    const Path* path_ = nullptr;
-    PathEnd path_end_action_ = PathEnd::Stop;
-    double path_xoff_ = 0, path_yoff_ = 0;  // where the path's own coordinates are placed
 };
 
 template <class T> std::function<std::unique_ptr<Instance>()> maker() {

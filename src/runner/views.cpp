@@ -44,13 +44,15 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     };
     const Colour a_tints[] = {0xFFFFFF, 0xCD8E37, 0x8866EE, 0x66AA44, 0x2233CC, 0xAA55CC};
     const Colour b_tints[] = {0xCD8E37, 0x33CCFF, 0xFFFFFF, 0x7755AA, 0x66DDEE, 0x4499FF};
+    GarmentSlot &hijab = o[Category::Hijab], &abaya = o[Category::Abaya], &shoes = o[Category::Shoes],
+                &bag = o[Category::Bag], &glass = o[Category::Glass];
     std::vector<Wear> rows = {
         {[&](int i) { o.chr_skin = i * 25; }, 5},
-        {[&](int i) { o.chr_hijabA = i / 5; o.chr_hijabB = 15 + i / 5; o.chr_hijabC = i % 5; }, 30},
-        {[&](int i) { o.chr_abayaA = i / 9; o.chr_abayaB = 22 + i / 9; o.chr_abayaC = i % 9; }, 27},
-        {[&](int i) { o.chr_shoesA = o.chr_shoesB = i; }, 9},
-        {[&](int i) { o.chr_bagA = i < 3 ? 1 : 2; o.chr_bagB = i + 1; }, 5},
-        {[&](int i) { o.chr_glassA = o.chr_glassB = i + 1; }, 5},
+        {[&](int i) { hijab.a = i / 5; hijab.b = 15 + i / 5; hijab.c = i % 5; }, 30},
+        {[&](int i) { abaya.a = i / 9; abaya.b = 22 + i / 9; abaya.c = i % 9; }, 27},
+        {[&](int i) { shoes.a = shoes.b = i; }, 9},
+        {[&](int i) { bag.a = i < 3 ? 1 : 2; bag.b = i + 1; }, 5},
+        {[&](int i) { glass.a = glass.b = i + 1; }, 5},
     };
     const int cols = 10, cell_w = 120, cell_h = 200;
     int cells = 0;
@@ -65,8 +67,10 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     for (const Wear& w : rows) {
         for (int i = 0; i < w.count; ++i) {
             o = Outfit{};
-            o.chr_hijab_c1 = o.chr_abaya_c1 = o.chr_shoes_c1 = o.chr_bag_c1 = o.chr_glass_c1 = a_tints[i % 6];
-            o.chr_hijab_c2 = o.chr_abaya_c2 = o.chr_shoes_c2 = o.chr_bag_c2 = o.chr_glass_c2 = b_tints[i % 6];
+            for (GarmentSlot& worn : o.garments) {
+                worn.c1 = a_tints[i % 6];
+                worn.c2 = b_tints[i % 6];
+            }
             w.put(i);
             const double x = (i % cols) * cell_w, y = (row + i / cols) * cell_h;
             if ((i + row) % 2) r.fill_rect(x, y, x + cell_w, y + cell_h, make_colour(214, 206, 226), 1);

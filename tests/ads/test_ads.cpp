@@ -74,7 +74,7 @@ TEST(Ads, OnWindowsNoAdCallIsMadeButTheStartIsStillReported) {
     EXPECT_TRUE(s.scripted()->calls().contains("analytics.screen_view GameStart"));
 }
 
-TEST(Ads, OnlyOneControllerLivesThroughReturnsToTheFirstRoomAndWindowsHasNone) {
+TEST(Ads, OnlyOneControllerLivesThroughReturnsToTheFirstRoomAndLogsEveryAdEvent) {
     GameFixture g;
     Session& s = g.start();
     s.engine().goto_room("room_start");

@@ -89,19 +89,19 @@ std::vector<Layer> layers_of(const Outfit& o, bool portrait) {
     if (!portrait) {
         v.push_back({"spr_chr_hand", 0, kWhite, 1});
         v.push_back({"spr_chr_hand", 1, kWhite, skin});
-        v.push_back({"spr_chr_shoesA", int(o.chr_shoesA), tint_of(o.chr_shoes_c1), 1});
-        v.push_back({"spr_chr_shoesB", int(o.chr_shoesB), tint_of(o.chr_shoes_c2), 1});
+        v.push_back({"spr_chr_shoesA", int(o[Category::Shoes].a), tint_of(o[Category::Shoes].c1), 1});
+        v.push_back({"spr_chr_shoesB", int(o[Category::Shoes].b), tint_of(o[Category::Shoes].c2), 1});
     }
-    v.push_back({"spr_chr_abayaA", int(o.chr_abayaA), tint_of(o.chr_abaya_c1), 1});
-    v.push_back({"spr_chr_abayaB_" + std::to_string(int(o.chr_abayaB)), int(o.chr_abayaC), tint_of(o.chr_abaya_c2), 1});
-    v.push_back({"spr_chr_hijabA", int(o.chr_hijabA), tint_of(o.chr_hijab_c1), 1});
-    v.push_back({"spr_chr_hijabB_" + std::to_string(int(o.chr_hijabB)), int(o.chr_hijabC), tint_of(o.chr_hijab_c2), 1});
+    v.push_back({"spr_chr_abayaA", int(o[Category::Abaya].a), tint_of(o[Category::Abaya].c1), 1});
+    v.push_back({"spr_chr_abayaB_" + std::to_string(int(o[Category::Abaya].b)), int(o[Category::Abaya].c), tint_of(o[Category::Abaya].c2), 1});
+    v.push_back({"spr_chr_hijabA", int(o[Category::Hijab].a), tint_of(o[Category::Hijab].c1), 1});
+    v.push_back({"spr_chr_hijabB_" + std::to_string(int(o[Category::Hijab].b)), int(o[Category::Hijab].c), tint_of(o[Category::Hijab].c2), 1});
     if (!portrait) {
-        v.push_back({"spr_chr_bagA", int(o.chr_bagA), tint_of(o.chr_bag_c1), 1});
-        v.push_back({"spr_chr_bagB", int(o.chr_bagB), tint_of(o.chr_bag_c2), 1});
+        v.push_back({"spr_chr_bagA", int(o[Category::Bag].a), tint_of(o[Category::Bag].c1), 1});
+        v.push_back({"spr_chr_bagB", int(o[Category::Bag].b), tint_of(o[Category::Bag].c2), 1});
     }
-    v.push_back({"spr_chr_glassA", int(o.chr_glassA), tint_of(o.chr_glass_c1), 1});
-    v.push_back({"spr_chr_glassB", int(o.chr_glassB), tint_of(o.chr_glass_c2), 1});
+    v.push_back({"spr_chr_glassA", int(o[Category::Glass].a), tint_of(o[Category::Glass].c1), 1});
+    v.push_back({"spr_chr_glassB", int(o[Category::Glass].b), tint_of(o[Category::Glass].c2), 1});
     return v;
 }
 
@@ -245,16 +245,16 @@ Mismatch compare(const Canvas& a, const Canvas& b, int tolerance) {
 Outfit dressed() {
     Outfit o;
     o.chr_skin = 0;
-    o.chr_hijabA = 3; o.chr_hijabB = 18; o.chr_hijabC = 2;
-    o.chr_hijab_c1 = 14013951; o.chr_hijab_c2 = 4227327;
-    o.chr_abayaA = 1; o.chr_abayaB = 23; o.chr_abayaC = 6;
-    o.chr_abaya_c1 = 9109643; o.chr_abaya_c2 = 0;
-    o.chr_glassA = 2; o.chr_glassB = 2;
-    o.chr_glass_c1 = 3355443; o.chr_glass_c2 = 16764108;
-    o.chr_bagA = 2; o.chr_bagB = 4;
-    o.chr_bag_c1 = 2263842; o.chr_bag_c2 = 14540253;
-    o.chr_shoesA = 3; o.chr_shoesB = 3;
-    o.chr_shoes_c1 = 6710886; o.chr_shoes_c2 = 3381759;
+    o[Category::Hijab].a = 3; o[Category::Hijab].b = 18; o[Category::Hijab].c = 2;
+    o[Category::Hijab].c1 = 14013951; o[Category::Hijab].c2 = 4227327;
+    o[Category::Abaya].a = 1; o[Category::Abaya].b = 23; o[Category::Abaya].c = 6;
+    o[Category::Abaya].c1 = 9109643; o[Category::Abaya].c2 = 0;
+    o[Category::Glass].a = 2; o[Category::Glass].b = 2;
+    o[Category::Glass].c1 = 3355443; o[Category::Glass].c2 = 16764108;
+    o[Category::Bag].a = 2; o[Category::Bag].b = 4;
+    o[Category::Bag].c1 = 2263842; o[Category::Bag].c2 = 14540253;
+    o[Category::Shoes].a = 3; o[Category::Shoes].b = 3;
+    o[Category::Shoes].c1 = 6710886; o[Category::Shoes].c2 = 3381759;
     o.backdrop = 6;
     return o;
 }
@@ -269,16 +269,16 @@ Outfit half_skin() {
 Outfit other_styles() {
     Outfit o;
     o.chr_skin = 100;
-    o.chr_hijabA = 5; o.chr_hijabB = 20; o.chr_hijabC = 4;
-    o.chr_hijab_c1 = make_colour(200, 60, 90); o.chr_hijab_c2 = make_colour(250, 220, 120);
-    o.chr_abayaA = 2; o.chr_abayaB = 24; o.chr_abayaC = 8;
-    o.chr_abaya_c1 = make_colour(40, 70, 160); o.chr_abaya_c2 = make_colour(255, 255, 255);
-    o.chr_glassA = 5; o.chr_glassB = 5;
-    o.chr_glass_c1 = make_colour(180, 30, 30); o.chr_glass_c2 = make_colour(30, 180, 220);
-    o.chr_bagA = 1; o.chr_bagB = 2;
-    o.chr_bag_c1 = make_colour(120, 80, 40); o.chr_bag_c2 = make_colour(250, 240, 230);
-    o.chr_shoesA = 8; o.chr_shoesB = 8;
-    o.chr_shoes_c1 = make_colour(20, 20, 20); o.chr_shoes_c2 = make_colour(200, 170, 90);
+    o[Category::Hijab].a = 5; o[Category::Hijab].b = 20; o[Category::Hijab].c = 4;
+    o[Category::Hijab].c1 = make_colour(200, 60, 90); o[Category::Hijab].c2 = make_colour(250, 220, 120);
+    o[Category::Abaya].a = 2; o[Category::Abaya].b = 24; o[Category::Abaya].c = 8;
+    o[Category::Abaya].c1 = make_colour(40, 70, 160); o[Category::Abaya].c2 = make_colour(255, 255, 255);
+    o[Category::Glass].a = 5; o[Category::Glass].b = 5;
+    o[Category::Glass].c1 = make_colour(180, 30, 30); o[Category::Glass].c2 = make_colour(30, 180, 220);
+    o[Category::Bag].a = 1; o[Category::Bag].b = 2;
+    o[Category::Bag].c1 = make_colour(120, 80, 40); o[Category::Bag].c2 = make_colour(250, 240, 230);
+    o[Category::Shoes].a = 8; o[Category::Shoes].b = 8;
+    o[Category::Shoes].c1 = make_colour(20, 20, 20); o[Category::Shoes].c2 = make_colour(200, 170, 90);
     o.backdrop = 8;
     return o;
 }

@@ -23,7 +23,7 @@ TEST(Finish, SavedDesignsAreNamedFromTheDateWithoutLeadingZeros) {
 TEST(Finish, TheBackKeyWaitsForTheLevelAndNothingIsSaved) {
     GameFixture g;
     Session& s = finish(g);
-    s.state().outfit.chr_hijabA = 3;
+    s.state().outfit[Category::Hijab].a = 3;
     s.back();
     s.step(2);
     EXPECT_EQ(s.engine().room_name(), "room_finish");
@@ -104,7 +104,7 @@ TEST(Finish, ResetPutsTheDefaultDesignInMemoryOnly) {
     s.step(2);
     ASSERT_TRUE(tap_on(s, "obj_pause_reset_yes"));
     s.step(2);
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 0);
     EXPECT_EQ(s.state().outfit.backdrop, 1);
     EXPECT_EQ(s.engine().background(), s.engine().sprite("bg_backdrop_1")) << "shown at once";
     EXPECT_EQ(g.saved("player", "hijabA"), 2) << "the file keeps the last stored design";

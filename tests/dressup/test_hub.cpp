@@ -97,7 +97,7 @@ TEST_F(Hub, TheConfirmLeadsToTheFinishScreenWithOneSound) {
 }
 
 TEST_F(Hub, TheAbortDialogFreezesTheWheelAndItsYesReloadsTheLastDesign) {
-    s().state().outfit.chr_hijabA = 4;  // an unconfirmed change
+    s().state().outfit[Category::Hijab].a = 4;  // an unconfirmed change
     s().state().coin = 100;              // as if an item had been bought
     s().back();
     s().step(2);
@@ -113,8 +113,31 @@ TEST_F(Hub, TheAbortDialogFreezesTheWheelAndItsYesReloadsTheLastDesign) {
     s().step(2);
     ASSERT_TRUE(tap_on(s(), "obj_pause_yes"));
     ASSERT_TRUE(s().run_until_room("room_menu", 5));
-    EXPECT_EQ(s().state().outfit.chr_hijabA, 1) << "the stored design is back";
+    EXPECT_EQ(s().state().outfit[Category::Hijab].a, 1) << "the stored design is back";
     EXPECT_EQ(s().state().coin, 100) << "diamonds spent stay spent";
+}
+
+// On a desktop the mouse wheel turns as a finger would drag.
+void wheel(Session& s, double notches) { s.engine().push_input({InputEvent::Kind::Wheel, 0, notches}); }
+
+TEST(MouseWheel, ScrollsTheHubsWheelOfCategoriesWithoutChoosingOne) {
+    GameFixture f;
+    Session& s = f.start();
+    reach_hub(s);
+    s.step(30);
+    Instance* button = find(s, "obj_mbtn_hijab");
+    ASSERT_NE(button, nullptr);
+    const double y0 = button->y;
+    const int confirms = s.engine().audio().plays("snd_confirm");
+    wheel(s, -1);  // towards the player: the later categories come up
+    s.step(40);
+    EXPECT_LT(button->y, y0 - 60) << "one notch glides about one button";
+    const double y1 = button->y;
+    for (int i = 0; i < 3; ++i) wheel(s, 1);
+    s.step(60);
+    EXPECT_GT(button->y, y1 + 60);
+    EXPECT_EQ(s.engine().room_name(), "room_dressup_main");
+    EXPECT_EQ(s.engine().audio().plays("snd_confirm"), confirms) << "a turn of the wheel is no tap";
 }
 
 }  // namespace

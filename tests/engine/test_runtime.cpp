@@ -145,7 +145,7 @@ TEST_F(RuntimeTest, CreatedDuringAPhaseJoinsTheNextPhasesAndDestroyedLeavesAtOnc
     EXPECT_EQ(f.engine.count<obj_probe>(), 1);
 }
 
-TEST_F(RuntimeTest, DeactivationFreezesWholeAndReactivationResumes) {
+TEST_F(RuntimeTest, DeactivationFreezesWholeUntilItsRoomGoes) {
     f.engine.start(f.room("room_a"));
     obj_probe* a = probe("a", 0, 0);
     a->alarm[0] = 2;
@@ -256,6 +256,32 @@ TEST_F(RuntimeTest, PathsStopRestartOrContinueAtTheirEnd) {
         EXPECT_EQ(w->on_path(), c.still_on_path);
         EXPECT_EQ(w->ends, 1);
     }
+}
+
+// A toggle that turns into its other form while frozen halfway along a path must
+// go on exactly where it stood, as the same instance, once it is woken.
+TEST_F(RuntimeTest, TypeChangeWhileFrozenOnAPathGoesOnWhereItStood) {
+    const Path line("line", {{0, 0}, {100, 0}});
+    auto walk = [&](bool change) {
+        EngineFixture g;
+        g.engine.start(g.room("room_a"));
+        auto* a = g.engine.create<obj_child_a>(0, 40);
+        a->path_start(line, 2, PathEnd::Stop, true);
+        a->alarm[3] = 9;
+        a->image_blend = make_colour(10, 20, 30);
+        for (int i = 0; i < 5; ++i) g.engine.frame();
+        g.engine.deactivate(a);
+        const int id = a->id();
+        Instance* now = change ? g.engine.change_type(a, obj_child_b::static_type()) : a;
+        g.engine.frame();
+        EXPECT_FALSE(now->active()) << "a frozen instance stays frozen through the change";
+        EXPECT_EQ(now->id(), id);
+        g.engine.activate_all();
+        for (int i = 0; i < 5; ++i) g.engine.frame();
+        return std::vector<double>{now->x, now->y, now->path_position, double(now->alarm[3]), double(now->on_path()),
+                                   double(now->image_blend)};
+    };
+    EXPECT_EQ(walk(true), walk(false));
 }
 
 TEST_F(RuntimeTest, CollisionsAndContactUseHalfOpenBoxes) {

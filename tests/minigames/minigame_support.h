@@ -1,4 +1,4 @@
-// Helpers for the mini-game suites: entering a game room on a real session,
+// Helpers for the mini-game suites: entering a game room on a real session or from the menu,
 // reading its controller, cards and tiles, and the sound log.
 #pragma once
 #include <array>
@@ -22,6 +22,15 @@ inline Session& enter_game(GameFixture& g, const std::string& room) {
     s.step();
     EXPECT_EQ(s.engine().room_name(), room);
     return s;
+}
+
+// Walks into a mini-game as a player does: from the start to the main menu, its Play
+// button, then the game's button on the mini-game menu. True once in `room`.
+inline bool play_from_the_menu(Session& s, const std::string& button, const std::string& room) {
+    reach_main_menu(s);
+    if (!tap_on(s, "obj_big_button_play") || !s.run_until_room("room_game_menu")) return false;
+    s.step(12);
+    return tap_on(s, button) && s.run_until_room(room);
 }
 
 constexpr int kBannerFrames = 270;

@@ -208,7 +208,7 @@ TEST_F(LetterMatch, AQuickLastPairAfterAQuickMatchStillFinishesTheGame) {
     for (int pair = 0; pair < 6; ++pair) {
         par_card* a = nullptr;
         for (par_card* c : cards(s))
-            if (c->open == 0) {
+            if (!c->open) {
                 a = c;
                 break;
             }
@@ -244,18 +244,13 @@ TEST_F(LetterMatch, AQuickLastPairAfterAQuickMatchStillFinishesTheGame) {
 TEST_F(LetterMatch, OnePairAtATimeFromTheMenuScoresPaysOutAndLeadsBack) {
     g.write_save("[player]\ncoins=25\n");
     Session& s = g.start();
-    reach_main_menu(s);
-    ASSERT_TRUE(tap_on(s, "obj_big_button_play"));
-    ASSERT_TRUE(s.run_until_room("room_game_menu"));
-    s.step(12);
-    ASSERT_TRUE(tap_on(s, "obj_game_button_letter_match"));
-    ASSERT_TRUE(s.run_until_room("room_game_letter_match"));
+    ASSERT_TRUE(play_from_the_menu(s, "obj_game_button_letter_match", "room_game_letter_match"));
     s.step(kBannerFrames + 1);
 
     for (int pair = 0; pair < 8; ++pair) {
         par_card* a = nullptr;
         for (par_card* c : cards(s))
-            if (c->open == 0) {
+            if (!c->open) {
                 a = c;
                 break;
             }

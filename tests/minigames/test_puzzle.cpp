@@ -234,12 +234,7 @@ TEST_F(SlidingPuzzle, ASlideStandsStillUnderTheAbortDialogAndLandsAfterIt) {
 TEST_F(SlidingPuzzle, SolvedFromTheMenuEveryMoveIsATryAndTheWholeScoreIsPaidOut) {
     g.write_save("[player]\ncoins=40\ngame_record2=100\n");
     Session& s = g.start();
-    reach_main_menu(s);
-    ASSERT_TRUE(tap_on(s, "obj_big_button_play"));
-    ASSERT_TRUE(s.run_until_room("room_game_menu"));
-    s.step(12);
-    ASSERT_TRUE(tap_on(s, "obj_game_puzzle"));
-    ASSERT_TRUE(s.run_until_room("room_game_puzzle"));
+    ASSERT_TRUE(play_from_the_menu(s, "obj_game_puzzle", "room_game_puzzle"));
     s.step(kBannerFrames + 1);
 
     const std::vector<int> taps = solution(board_of(s));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/outbox.h"
+#include "platform/outbox.h"
 #include "platform/services.h"
 
 namespace sw::test {

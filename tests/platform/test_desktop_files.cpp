@@ -9,10 +9,10 @@
 #include "desktop_support.h"
 #include "platform/desktop/analytics.h"
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/notifications.h"
-#include "platform/desktop/sdcard.h"
-#include "platform/desktop/files.h"
 #include "platform/desktop/share.h"
+#include "platform/files.h"
+#include "platform/notifications.h"
+#include "platform/sdcard.h"
 #include "state/faults.h"
 #include "support/harness.h"
 
@@ -22,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const double kNoon = make_local(2026, 6, 1, 12, 0, 0);
-
-// --- reminders -----------------------------------------------------------------------
 
 struct Reminders {
     TempDir dir;
@@ -158,8 +156,6 @@ TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrame
     EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
 }
 
-// --- the SD card ---------------------------------------------------------------------
-
 TEST(DesktopSdCard, CardPathsMapIntoThePicturesFolderAndEverythingElseIsRefused) {
     TempDir dir;
     KeptLog log;
@@ -251,8 +247,6 @@ TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHom
     }
 }
 
-// --- sharing and the media scanner ---------------------------------------------------
-
 struct Sharing {
     TempDir dir;
     KeptLog log;
@@ -314,8 +308,6 @@ TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
     media.scan("/../../etc/passwd");
     EXPECT_NE(s.log.with("media: refused \"/../../etc/passwd\""), "");
 }
-
-// --- analytics -----------------------------------------------------------------------
 
 TEST(DesktopAnalytics, ReportsAreAppendedToALocalLogWithTheirTime) {
     TempDir dir;

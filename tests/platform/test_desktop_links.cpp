@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "desktop_support.h"
-#include "platform/desktop/links.h"
+#include "platform/links.h"
 #include "support/harness.h"
 
 namespace sw::test {

@@ -9,14 +9,12 @@
 #include <optional>
 
 #include "desktop_support.h"
-#include "game/dressup/hub.h"
-#include "game/dressup/item_rooms.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/notices.h"
-#include "platform/desktop/notifications.h"
 #include "platform/desktop/overlay_kit.h"
-#include "platform/desktop/sdcard.h"
 #include "platform/desktop/share.h"
+#include "platform/notifications.h"
+#include "platform/sdcard.h"
 #include "support/harness.h"
 
 namespace sw::test {
@@ -139,62 +137,6 @@ TEST(DesktopDataFolder, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
     env.set("XDG_DATA_HOME", dir.file("xdg").c_str());
     EXPECT_EQ(DesktopPlatform::default_data_dir(), dir.file("xdg/tallowfynch/SilkwardStudio"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/tallowfynch/SilkwardStudio")));
-}
-
-// --- the mouse wheel ------------------------------------------------------------------
-
-void wheel(Session& s, double notches) { s.engine().push_input({InputEvent::Kind::Wheel, 0, notches}); }
-
-TEST(MouseWheel, TurningItScrollsTheHubsWheelOfCategoriesWithoutChoosingOne) {
-    GameFixture f;
-    Session& s = f.start();
-    reach_hub(s);
-    s.step(30);
-    Instance* button = find(s, "obj_mbtn_hijab");
-    ASSERT_NE(button, nullptr);
-    const double y0 = button->y;
-    const int confirms = s.engine().audio().plays("snd_confirm");
-    wheel(s, -1);  // towards the player: the later categories come up
-    s.step(40);
-    EXPECT_LT(button->y, y0 - 60) << "one notch glides about one button";
-    const double y1 = button->y;
-    for (int i = 0; i < 3; ++i) wheel(s, 1);
-    s.step(60);
-    EXPECT_GT(button->y, y1 + 60);
-    EXPECT_EQ(s.engine().room_name(), "room_dressup_main");
-    EXPECT_EQ(s.engine().audio().plays("snd_confirm"), confirms) << "a turn of the wheel is no tap";
-}
-
-TEST(MouseWheel, TurningItScrollsTheItemRowWithinItsBounds) {
-    GameFixture f;
-    Session& s = f.start();
-    reach_hub(s);
-    ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-    ASSERT_TRUE(s.run_until_room("room_dressup_hijab"));
-    s.step(60);
-    Instance* first = find(s, "obj_btn_hijabA1B1");
-    ASSERT_NE(first, nullptr);
-    const double x0 = first->x;
-    for (int i = 0; i < 20; ++i) {
-        wheel(s, -1);
-        s.step(3);
-    }
-    s.step(60);
-    EXPECT_LT(first->x, x0 - 100) << "the items on the right come into view";
-    const double far = first->x;
-    for (int i = 0; i < 20; ++i) {
-        wheel(s, -1);
-        s.step(3);
-    }
-    s.step(60);
-    EXPECT_DOUBLE_EQ(first->x, far) << "the row stops at its end";
-    for (int i = 0; i < 40; ++i) {
-        wheel(s, 1);
-        s.step(3);
-    }
-    s.step(80);
-    EXPECT_DOUBLE_EQ(first->x, x0) << "and back at its start";
-    EXPECT_EQ(s.engine().room_name(), "room_dressup_hijab");
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ SDL_Event mouse(Uint32 type, int x, int y) {
 
 SDL_Point centre(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-// --- the question --------------------------------------------------------------------
-
 struct Asking {
     KeptLog log;
     CallLog calls;
@@ -185,8 +183,6 @@ TEST(DesktopQuestions, AnAnswerToAnUnknownIdIsLoggedAndDropped) {
     EXPECT_FALSE(a.questions.answer(id, true)) << "a question is answered once";
     EXPECT_EQ(a.answers.events.size(), 1u);
 }
-
-// --- the test ads --------------------------------------------------------------------
 
 struct Advertising {
     KeptLog log;
@@ -322,8 +318,6 @@ TEST(DesktopAds, TheTryOutSwitchesShowABannerAndAnInterstitialOnTheirFrames) {
     EXPECT_FALSE(plain.ads.interstitial_open());
     EXPECT_FALSE(plain.ads.banner_visible());
 }
-
-// --- the network ---------------------------------------------------------------------
 
 TEST(DesktopNetwork, OnlineMeansAnInterfaceOtherThanLoopbackIsUpWithAnAddress) {
     using A = DesktopNetwork::Address;

@@ -1,5 +1,6 @@
 // The player's state in gamedata.ini: first run, the gift-due rule, round trips,
 // ownership keys, odd and bad files, and rewards the disk cannot take.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -25,11 +26,11 @@ TEST(SaveFile, FirstRunStartsWithDefaultsAndWritesNothing) {
     EXPECT_EQ(st.game_record1, 0);
     EXPECT_EQ(st.game_record2, 0);
     EXPECT_EQ(st.outfit.backdrop, 1);
-    EXPECT_EQ(st.outfit.chr_hijabB, 15);
-    EXPECT_EQ(st.outfit.chr_abayaB, 22);
-    EXPECT_EQ(st.outfit.chr_hijab_c2, 13471287);
-    EXPECT_EQ(st.outfit.chr_glass_c2, 16777215);
-    EXPECT_EQ(st.outfit.chr_bagA + st.outfit.chr_glassA, 0);
+    EXPECT_EQ(st.outfit[Category::Hijab].b, 15);
+    EXPECT_EQ(st.outfit[Category::Abaya].b, 22);
+    EXPECT_EQ(st.outfit[Category::Hijab].c2, 13471287);
+    EXPECT_EQ(st.outfit[Category::Glass].c2, 16777215);
+    EXPECT_EQ(st.outfit[Category::Bag].a + st.outfit[Category::Glass].a, 0);
     EXPECT_FALSE(std::filesystem::exists(g.data() + "/gamedata.ini"));
 }
 
@@ -70,17 +71,17 @@ TEST(SaveFile, TheOutfitRoundTripsExactlyIncludingFractions) {
     Session& s = g.start();
     Outfit& o = s.state().outfit;
     o.chr_skin = 37.25;
-    o.chr_hijabA = 2;
-    o.chr_hijabB = 17;
-    o.chr_hijabC = 4;
-    o.chr_abaya_c1 = 3618815;
+    o[Category::Hijab].a = 2;
+    o[Category::Hijab].b = 17;
+    o[Category::Hijab].c = 4;
+    o[Category::Abaya].c1 = 3618815;
     o.backdrop = 6;
     save_dressup(s.game());
     o = Outfit{};
     reinitialize(s.game());
     EXPECT_EQ(o.chr_skin, 37.25);
-    EXPECT_EQ(o.chr_hijabB, 17);
-    EXPECT_EQ(o.chr_abaya_c1, 3618815);
+    EXPECT_EQ(o[Category::Hijab].b, 17);
+    EXPECT_EQ(o[Category::Abaya].c1, 3618815);
     EXPECT_EQ(o.backdrop, 6);
     EXPECT_EQ(g.saved("player", "skin"), 37.25);
     EXPECT_EQ(g.saved("player", "hijabC"), 4);
@@ -93,7 +94,7 @@ TEST(SaveFile, ResetPutsTheDefaultsInMemoryOnly) {
     Session& s = g.start();
     EXPECT_EQ(s.state().outfit.backdrop, 5);
     reset_dressup(s.game());
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 0);
     EXPECT_EQ(s.state().outfit.backdrop, 1);
     EXPECT_EQ(s.engine().background(), s.engine().sprite("bg_backdrop_1"));
     EXPECT_EQ(g.saved("player", "backdrop"), 5) << "nothing is written";
@@ -105,24 +106,25 @@ TEST(SaveFile, OwnershipKeysFollowStyleAndVariant) {
     Session& s = g.start();
     // A hijab stored as hijabA 2, hijabB 17, hijabC 4 is style 3, variant 5: key A3B5.
     OwnershipTable hijab, abaya, background, bag, glass, shoes;
-    init_hijab(s.game(), hijab);
-    init_abaya(s.game(), abaya);
-    init_background(s.game(), background);
-    init_bag(s.game(), bag);
-    init_glass(s.game(), glass);
-    init_shoes(s.game(), shoes);
-    EXPECT_EQ(hijab.key(2 + 1, 4 + 1), "A3B5");
+    init_ownership(s.game(), Category::Hijab, hijab);
+    init_ownership(s.game(), Category::Abaya, abaya);
+    init_ownership(s.game(), Category::Backdrop, background);
+    init_ownership(s.game(), Category::Bag, bag);
+    init_ownership(s.game(), Category::Glass, glass);
+    init_ownership(s.game(), Category::Shoes, shoes);
+    EXPECT_EQ(category_row(Category::Hijab).ownership_key(2 + 1, 4 + 1), "A3B5");
     EXPECT_TRUE(hijab.owned(3, 5));
     EXPECT_FALSE(hijab.owned(3, 4));
     EXPECT_TRUE(abaya.owned(2, 9));
     EXPECT_TRUE(background.owned(1, 4));
-    EXPECT_EQ(background.key(1, 4), "A4");
+    EXPECT_EQ(category_row(Category::Backdrop).ownership_key(1, 4), "A4");
     EXPECT_TRUE(bag.owned(1, 5));
     EXPECT_FALSE(glass.owned(1, 2));
     EXPECT_TRUE(shoes.owned(1, 9));
     EXPECT_FALSE(shoes.owned(1, 10)) << "outside the table is never owned";
-    EXPECT_STREQ(hijab_b_sprite(17), "spr_chr_hijabB_17");
-    EXPECT_STREQ(abaya_b_sprite(24), "spr_chr_abayaB_24");
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(17), "spr_chr_hijabB_17");
+    EXPECT_STREQ(category_row(Category::Abaya).b_layer_sprite(24), "spr_chr_abayaB_24");
+    EXPECT_STREQ(category_row(Category::Bag).b_layer_sprite(3), "spr_chr_bagB") << "B is a frame of one sprite";
     EXPECT_STREQ(backdrop_sprite(8), "bg_backdrop_8");
 }
 
@@ -159,22 +161,22 @@ TEST(SaveFile, OutOfRangeImageNumbersDrawNothingAndNeverCrash) {
     mini_draw(s.game());
     portrait_draw(s.game());
     EXPECT_STREQ(backdrop_sprite(0), "");
-    EXPECT_STREQ(hijab_b_sprite(-5), "");
-    EXPECT_STREQ(abaya_b_sprite(1e300), "");
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 99) << "stored values are kept as they are";
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(-5), "");
+    EXPECT_STREQ(category_row(Category::Hijab).b_layer_sprite(21), "");
+    EXPECT_STREQ(category_row(Category::Abaya).b_layer_sprite(1e300), "");
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 99) << "stored values are kept as they are";
 }
 
 // Every key the game keeps in gamedata.ini, by section.
 std::vector<std::pair<std::string, std::string>> every_key() {
     std::vector<std::pair<std::string, std::string>> keys;
     for (const char* k : {"first", "next_date", "coins", "game_record1", "game_record2"}) keys.emplace_back("player", k);
-    Outfit().each([&](const char* k, double&) { keys.emplace_back("player", k); });
+    Outfit().each([&](const std::string& k, double&) { keys.emplace_back("player", k); });
     auto table = [&](const char* section, int rows, int cols) {
-        OwnershipTable t;
-        t.rows = rows;
-        t.cols = cols;
+        const CategoryRow& owner =
+            *std::find_if(categories().begin(), categories().end(), [&](const CategoryRow& c) { return c.section == std::string(section); });
         for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= cols; ++c) keys.emplace_back(section, t.key(r, c));
+            for (int c = 1; c <= cols; ++c) keys.emplace_back(section, owner.ownership_key(r, c));
     };
     table("hijab", 6, 5);
     table("abaya", 3, 9);
@@ -236,7 +238,7 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
             portrait_draw(s.game());
         } else {
             s.step(5);
-            EXPECT_EQ(s.state().outfit.chr_hijabA, c.text.find("hijabA=2") != std::string::npos ? 2 : 0);
+            EXPECT_EQ(s.state().outfit[Category::Hijab].a, c.text.find("hijabA=2") != std::string::npos ? 2 : 0);
         }
         // A reminder arrives: the game deletes "first", which writes the file anew.
         s.scripted()->notify({{"type", "local"}, {"status", "1"}, {"data", "daily_reward"}});
@@ -360,8 +362,8 @@ TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
     g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
     Session& s = g.start();
     Outfit& o = s.state().outfit;
-    o.chr_hijabA = 4;
-    o.chr_hijabB = 19;
+    o[Category::Hijab].a = 4;
+    o[Category::Hijab].b = 19;
     o.chr_skin = 37.25;
     {
         DiskFull full;
@@ -370,8 +372,8 @@ TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
     EXPECT_EQ(g.saved("player", "hijabA"), 1);
     o = Outfit{};
     reinitialize(s.game());
-    EXPECT_EQ(o.chr_hijabA, 4);
-    EXPECT_EQ(o.chr_hijabB, 19);
+    EXPECT_EQ(o[Category::Hijab].a, 4);
+    EXPECT_EQ(o[Category::Hijab].b, 19);
     EXPECT_EQ(o.chr_skin, 37.25);
     EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
     EXPECT_EQ(g.saved("player", "hijabA"), 4);

@@ -14,7 +14,7 @@ void obj_ads::on_create() {
         destroy();
         return;
     }
-    ads_show = 0;
+    ads_show = false;
     alarm[0] = 120;
     alarm[2] = 100;
 }
@@ -44,7 +44,7 @@ void obj_ads::on_alarm(int index) {
             alarm[1] = 2000;
             break;
         case 1:
-            ads_show = 1;
+            ads_show = true;
             break;
         default:
             break;
@@ -59,10 +59,10 @@ void obj_ads::on_room_start() {
         move_banner(-ads.banner_width(), -ads.banner_height());
     if (room == "room_menu" || room == "room_game_menu")
         move_banner(g.platform().device->display_width() - ads.banner_width(), 0);
-    if ((room == "room_game_menu" || room == "room_finish" || room == "room_dressup_main") && near(ads_show, 1)) {
+    if ((room == "room_game_menu" || room == "room_finish" || room == "room_dressup_main") && ads_show) {
         ads.show_interstitial();
         alarm[0] = 1500;
-        ads_show = 0;
+        ads_show = false;
     }
 }
 

@@ -8,7 +8,7 @@ namespace sw {
 class obj_ads : public Instance {
     SW_OBJECT(obj_ads, Instance)
 public:
-    double ads_show = 0;  // 1 when an interstitial may be shown at the next room that allows one
+    bool ads_show = false;  // set when an interstitial may be shown at the next room that allows one
     void on_create() override;
     void on_game_start() override;
     void on_alarm(int index) override;

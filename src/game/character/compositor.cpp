@@ -1,5 +1,6 @@
 #include "compositor.h"
 
+#include <array>
 #include <cmath>
 
 #include "../game.h"
@@ -15,40 +16,35 @@ int frame_of(double v) {
     return int(v);
 }
 
-struct Layer {
-    const char* sprite;
-    double frame;
-    double tint;
-    double alpha;
-    bool portrait;
-};
+// The worn garments from the bottom of the figure to the top.
+const std::array<const CategoryRow*, kGarmentCount>& stacking() {
+    static const auto order = [] {
+        std::array<const CategoryRow*, kGarmentCount> out{};
+        for (int i = 0; i < kGarmentCount; ++i) out[size_t(categories()[size_t(i)].layer)] = &categories()[size_t(i)];
+        return out;
+    }();
+    return order;
+}
 
 // Calls each(sprite, frame, tint, alpha) for the layers of a view, bottom to top.
 template <class Each> void for_each_layer(Game& game, bool portrait, Each each) {
     Engine& e = game.engine();
     const Outfit& o = game.state().outfit;
     const double skin = o.chr_skin / 100.0;
-    const Layer layers[] = {
-        {"spr_chr_head", 0, kWhite, 1, true},
-        {"spr_chr_head", 1, kWhite, skin, true},
-        {"spr_chr_hand", 0, kWhite, 1, false},
-        {"spr_chr_hand", 1, kWhite, skin, false},
-        {"spr_chr_shoesA", o.chr_shoesA, o.chr_shoes_c1, 1, false},
-        {"spr_chr_shoesB", o.chr_shoesB, o.chr_shoes_c2, 1, false},
-        {"spr_chr_abayaA", o.chr_abayaA, o.chr_abaya_c1, 1, true},
-        {abaya_b_sprite(o.chr_abayaB), o.chr_abayaC, o.chr_abaya_c2, 1, true},
-        {"spr_chr_hijabA", o.chr_hijabA, o.chr_hijab_c1, 1, true},
-        {hijab_b_sprite(o.chr_hijabB), o.chr_hijabC, o.chr_hijab_c2, 1, true},
-        {"spr_chr_bagA", o.chr_bagA, o.chr_bag_c1, 1, false},
-        {"spr_chr_bagB", o.chr_bagB, o.chr_bag_c2, 1, false},
-        {"spr_chr_glassA", o.chr_glassA, o.chr_glass_c1, 1, true},
-        {"spr_chr_glassB", o.chr_glassB, o.chr_glass_c2, 1, true},
-    };
-    for (const Layer& l : layers) {
-        if (portrait && !l.portrait) continue;
-        const int frame = frame_of(l.frame);
-        if (frame < 0 || !*l.sprite) continue;
-        each(e.sprite(l.sprite), frame, colour_from_number(l.tint), l.alpha);
+    const SpriteId head = e.sprite("spr_chr_head");
+    each(head, 0, kWhite, 1.0);
+    each(head, 1, kWhite, skin);
+    if (!portrait) {
+        const SpriteId hand = e.sprite("spr_chr_hand");
+        each(hand, 0, kWhite, 1.0);
+        each(hand, 1, kWhite, skin);
+    }
+    for (const CategoryRow* row : stacking()) {
+        if (portrait && !row->portrait) continue;
+        const GarmentSlot& worn = o[row->category];
+        garment_layers(*row, worn, [&](const char* sprite, int frame, bool b_layer) {
+            each(e.sprite(sprite), frame, colour_from_number(b_layer ? worn.c2 : worn.c1), 1.0);
+        });
     }
 }
 
@@ -60,6 +56,13 @@ void draw_layers(Game& game, double x, double y, double scale, bool portrait) {
 }
 
 }  // namespace
+
+void garment_layers(const CategoryRow& row, const GarmentPick& pick,
+                    const std::function<void(const char* sprite, int frame, bool b_layer)>& each) {
+    if (const int a = frame_of(pick.a); a >= 0 && *row.a_sprite) each(row.a_sprite, a, false);
+    const char* b_sprite = row.b_layer_sprite(pick.b);
+    if (const int b = frame_of(row.b_numbers ? pick.c : pick.b); b >= 0 && *b_sprite) each(b_sprite, b, true);
+}
 
 void main_draw(Game& game) { draw_layers(game, 0, 0, 1, false); }
 

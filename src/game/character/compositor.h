@@ -1,10 +1,18 @@
 // The character has no picture of her own: every screen that shows her draws her
 // anew from the outfit as a stack of tinted layers, in one of three views.
 #pragma once
+#include <functional>
 
 namespace sw {
 
 class Game;
+struct CategoryRow;
+struct GarmentPick;
+
+// The A and B layers of one garment as picked, bottom first: each(sprite, frame,
+// whether it is the B layer) for every layer that names an image and a frame.
+void garment_layers(const CategoryRow& row, const GarmentPick& pick,
+                    const std::function<void(const char* sprite, int frame, bool b_layer)>& each);
 
 // Full size, at (0, 0) and scale 1.
 void main_draw(Game& game);

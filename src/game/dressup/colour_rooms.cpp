@@ -7,31 +7,13 @@
 
 #include "../../engine/colour.h"
 #include "../../engine/engine.h"
+#include "../character/compositor.h"
 #include "../game.h"
 #include "confirm_button.h"
 
 namespace sw {
 
 namespace {
-
-struct ColourRoomRow {
-    const char* room;
-    const char* controller;
-    const char* confirm;
-    Garment garment;
-    const char* back_room;
-    double preview_x, preview_y, preview_scale;
-};
-
-const ColourRoomRow kColourRooms[] = {
-    {"room_dressup_hijab_c", "obj_room_dressup_hijab_c", "obj_hijab_confirm", Garment::Hijab, "room_dressup_hijab", -50, 80, 0.7},
-    {"room_dressup_abaya_c", "obj_room_dressup_abaya_c", "obj_abaya_confirm", Garment::Abaya, "room_dressup_abaya", 50, 40, 0.3},
-    {"room_dressup_bag_c", "obj_room_dressup_bag_c", "obj_bag_confirm", Garment::Bag, "room_dressup_bag", -150, -286, 1},
-    {"room_dressup_glasses_c", "obj_room_dressup_glass_c", "obj_glass_confirm", Garment::Glass, "room_dressup_glasses", -150, 110, 1},
-    {"room_dressup_shoes_c", "obj_room_dressup_shoes_c", "obj_shoes_confirm", Garment::Shoes, "room_dressup_shoes", -150, -600, 1},
-};
-
-const ColourRoomRow& row_of(Garment g) { return kColourRooms[int(g)]; }
 
 // Where the controls stand.
 constexpr double kCircleY = 130, kSelectorY = 196, kSlot1X = 320, kSlot2X = 424;
@@ -69,18 +51,6 @@ void add_bar_masks(Assets& assets) {
 // with the same two radii). Only there does the screen show a hue.
 constexpr double kRingInner = 58, kRingOuter = 108;
 
-// The two outfit colours a garment is tinted with.
-double* outfit_colour(Outfit& o, Garment g, int slot) {
-    switch (g) {
-        case Garment::Hijab: return slot == 1 ? &o.chr_hijab_c1 : &o.chr_hijab_c2;
-        case Garment::Abaya: return slot == 1 ? &o.chr_abaya_c1 : &o.chr_abaya_c2;
-        case Garment::Bag: return slot == 1 ? &o.chr_bag_c1 : &o.chr_bag_c2;
-        case Garment::Glass: return slot == 1 ? &o.chr_glass_c1 : &o.chr_glass_c2;
-        case Garment::Shoes: return slot == 1 ? &o.chr_shoes_c1 : &o.chr_shoes_c2;
-    }
-    return nullptr;
-}
-
 class ColourRoomController final : public par_colour_room {};
 class ColourConfirm final : public par_colour_confirm {};
 
@@ -91,9 +61,11 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        for (const ColourRoomRow& r : kColourRooms) {
-            out.controllers.push_back(ObjectType{r.controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
-            out.confirms.push_back(ObjectType{r.confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
+        for (const CategoryRow& r : categories()) {
+            if (!r.worn()) continue;
+            out.controllers.push_back(
+                ObjectType{r.colour_controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
+            out.confirms.push_back(ObjectType{r.colour_confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
         }
         return out;
     }();
@@ -105,8 +77,8 @@ const Types& types() {
 void add_colour_rooms(Engine& engine) {
     add_bar_masks(engine.assets());
     const Types& t = types();
-    for (size_t i = 0; i < std::size(kColourRooms); ++i) {
-        RoomDef room{kColourRooms[i].room, "", kBlack, {}};
+    for (size_t i = 0; i < t.controllers.size(); ++i) {
+        RoomDef room{static_cast<const CategoryRow*>(t.controllers[i].row)->colour_room, "", kBlack, {}};
         auto put = [&](const ObjectType& type, double x, double y) { room.instances.push_back(Placement{&type, x, y, {}}); };
         put(t.controllers[i], 0, 0);
         put(obj_color_circle1::static_type(), kSlot1X, kCircleY);
@@ -124,20 +96,18 @@ void add_colour_rooms(Engine& engine) {
     }
 }
 
-// --- the controller -------------------------------------------------------------------
-
 void par_colour_room::on_room_start() {
     par_subroom::on_room_start();
-    if (auto* r = static_cast<const ColourRoomRow*>(type().row)) garment = r->garment;
-    Outfit& o = state_of(*this).outfit;
-    const Colour c1 = colour_from_number(*outfit_colour(o, garment, 1));
-    const Colour c2 = colour_from_number(*outfit_colour(o, garment, 2));
+    if (auto* r = static_cast<const CategoryRow*>(type().row)) garment = r->category;
+    const GarmentSlot& worn = state_of(*this).outfit[garment];
+    const Colour c1 = colour_from_number(worn.c1);
+    const Colour c2 = colour_from_number(worn.c2);
     r1 = colour_red(c1); g1 = colour_green(c1); b1 = colour_blue(c1);
     r2 = colour_red(c2); g2 = colour_green(c2); b2 = colour_blue(c2);
     selected_color = 1;
 }
 
-const char* par_colour_room::back_room() const { return row_of(garment).back_room; }
+const char* par_colour_room::back_room() const { return category_row(garment).room; }
 
 Colour par_colour_room::slot_colour(int slot) const {
     return slot == 1 ? make_colour(int(r1), int(g1), int(b1)) : make_colour(int(r2), int(g2), int(b2));
@@ -151,75 +121,52 @@ void par_colour_room::set_slot(int slot, Colour c) {
 
 void par_colour_room::commit() {
     GameState& s = state_of(*this);
-    Outfit& o = s.outfit;
-    const PendingChoice& p = s.pending;
-    switch (garment) {
-        case Garment::Hijab: o.chr_hijabA = p.cur_hijabA; o.chr_hijabB = p.cur_hijabB; o.chr_hijabC = p.cur_hijabC; break;
-        case Garment::Abaya: o.chr_abayaA = p.cur_abayaA; o.chr_abayaB = p.cur_abayaB; o.chr_abayaC = p.cur_abayaC; break;
-        case Garment::Bag: o.chr_bagA = p.cur_bagA; o.chr_bagB = p.cur_bagB; break;
-        case Garment::Glass: o.chr_glassA = p.cur_glassA; o.chr_glassB = p.cur_glassB; break;
-        case Garment::Shoes: o.chr_shoesA = p.cur_shoesA; o.chr_shoesB = p.cur_shoesB; break;
-    }
+    GarmentSlot& worn = s.outfit[garment];
+    static_cast<GarmentPick&>(worn) = s.pending[garment];
     // Colour values: red + 256 * green + 65536 * blue, from the slots' whole numbers.
-    *outfit_colour(o, garment, 1) = r1 + 256 * g1 + 65536 * b1;
-    *outfit_colour(o, garment, 2) = r2 + 256 * g2 + 65536 * b2;
+    worn.c1 = r1 + 256 * g1 + 65536 * b1;
+    worn.c2 = r2 + 256 * g2 + 65536 * b2;
 }
 
 void par_colour_room::dismiss_controls() {
     engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = 1;
-        b.enable = 0;
+        b.disappear = true;
+        b.enable = false;
     });
     // The confirm leaves with the rest, shrinking, so it cannot commit on the way out.
     engine().each<par_colour_confirm>([](par_colour_confirm& c) {
-        c.disappear = 1;
-        c.enable = 0;
+        c.disappear = true;
+        c.enable = false;
     });
 }
 
 void par_colour_room::draw_content() {
-    const PendingChoice& p = state_of(*this).pending;
-    const ColourRoomRow& r = row_of(garment);
-    struct Layer {
-        std::string sprite;
-        double frame;
-    } a{}, b{};
-    switch (garment) {
-        case Garment::Hijab: a = {"spr_chr_hijabA", p.cur_hijabA}; b = {hijab_b_sprite(p.cur_hijabB), p.cur_hijabC}; break;
-        case Garment::Abaya: a = {"spr_chr_abayaA", p.cur_abayaA}; b = {abaya_b_sprite(p.cur_abayaB), p.cur_abayaC}; break;
-        case Garment::Bag: a = {"spr_chr_bagA", p.cur_bagA}; b = {"spr_chr_bagB", p.cur_bagB}; break;
-        case Garment::Glass: a = {"spr_chr_glassA", p.cur_glassA}; b = {"spr_chr_glassB", p.cur_glassB}; break;
-        case Garment::Shoes: a = {"spr_chr_shoesA", p.cur_shoesA}; b = {"spr_chr_shoesB", p.cur_shoesB}; break;
-    }
+    const CategoryRow& r = category_row(garment);
+    const GarmentPick& p = state_of(*this).pending[garment];
     Instance* circle = engine().first<obj_color_circle1>();
     const double alpha = circle ? circle->image_alpha : 0;
     Draw& d = draw();
-    auto layer = [&](const Layer& l, Colour tint) {
-        if (l.sprite.empty() || !std::isfinite(l.frame) || l.frame < 0 || l.frame != std::floor(l.frame)) return;
-        d.sprite_ext(engine().sprite(l.sprite), int(l.frame), r.preview_x, r.preview_y, r.preview_scale, r.preview_scale, 0,
-                     tint, alpha);
-    };
-    layer(a, slot_colour(1));
-    layer(b, slot_colour(2));
+    garment_layers(r, p, [&](const char* sprite, int frame, bool b_layer) {
+        d.sprite_ext(engine().sprite(sprite), frame, r.preview_x, r.preview_y, r.preview_scale, r.preview_scale, 0,
+                     slot_colour(b_layer ? 2 : 1), alpha);
+    });
 }
-
-// --- the colour controls --------------------------------------------------------------
 
 par_colour_room* par_color_buttons::room() const { return engine().first<par_colour_room>(); }
 
 void par_color_buttons::on_create() {
-    enable = 0;
-    disappear = 0;
+    enable = false;
+    disappear = false;
     image_alpha = -2;
     image_xscale = 0;
     alpha_max = 1;
 }
 
 void par_color_buttons::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         image_alpha = std::min(image_alpha + 0.1, alpha_max);
         image_xscale = std::min(image_xscale + 0.1, 1.0);
-        if (near(image_alpha, alpha_max)) enable = 1;
+        if (near(image_alpha, alpha_max)) enable = true;
     } else {
         image_alpha -= 0.1;
     }
@@ -248,7 +195,7 @@ void par_color_circle::on_released() {
     if (!r) return;
     bool selector_enabled = false;
     engine().each<par_color_selector>([&](par_color_selector& s) {
-        if (s.slot() == slot() && near(s.enable, 1)) selector_enabled = true;
+        if (s.slot() == slot() && s.enable) selector_enabled = true;
     });
     if (selector_enabled) r->selected_color = slot();
 }
@@ -261,11 +208,11 @@ void par_color_circle::on_draw() {
 
 void par_color_selector::on_step() {
     par_color_buttons::on_step();
-    if (par_colour_room* r = room()) alpha_max = near(r->selected_color, slot()) ? 1 : 0.5;
+    if (par_colour_room* r = room()) alpha_max = r->selected_color == slot() ? 1 : 0.5;
 }
 
 void par_color_selector::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     if (par_colour_room* r = room()) r->selected_color = slot();
 }
 
@@ -285,7 +232,7 @@ void obj_btnRGB::on_create() {
 }
 
 void obj_btnRGB::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     engine().each<par_color_slider>([](par_color_slider& s) {
         s.visible = true;
         s.x = kSliderX;
@@ -302,7 +249,7 @@ void obj_btnHSV::on_create() {
 }
 
 void obj_btnHSV::on_released() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     engine().each<par_color_slider>([](par_color_slider& s) {
         s.visible = false;
         s.x = s.xstart;
@@ -322,11 +269,11 @@ void obj_color_ring::on_create() {
 // The ring changes only the hue of the selected slot; its saturation and value stay.
 void obj_color_ring::on_held() {
     par_colour_room* r = room();
-    if (!r || !near(enable, 1) || !on_band(engine().pointer().x, engine().pointer().y)) return;
+    if (!r || !enable || !on_band(engine().pointer().x, engine().pointer().y)) return;
     const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
     if (!picked) return;
     hue = *picked;
-    const int slot = int(r->selected_color);
+    const int slot = r->selected_color;
     const Hsv was = colour_to_hsv(r->slot_colour(slot));
     r->set_slot(slot, hsv_to_colour(colour_to_hsv(hue).h, was.s, was.v));
 }
@@ -352,9 +299,9 @@ void obj_color_box::on_create() {
 
 void obj_color_box::on_held() {
     par_colour_room* r = room();
-    if (!r || !near(enable, 1)) return;
+    if (!r || !enable) return;
     const auto picked = engine().renderer().screen_pixel(int(engine().pointer().x), int(engine().pointer().y));
-    if (picked) r->set_slot(int(r->selected_color), *picked);
+    if (picked) r->set_slot(r->selected_color, *picked);
 }
 
 void obj_color_box::on_draw() {
@@ -376,16 +323,16 @@ void par_color_slider::on_create() {
 double par_color_slider::component() const {
     const par_colour_room* r = room();
     if (!r) return 0;
-    const bool one = near(r->selected_color, 1);
+    const bool one = r->selected_color == 1;
     const double values[3] = {one ? r->r1 : r->r2, one ? r->g1 : r->g2, one ? r->b1 : r->b2};
     return values[channel()];
 }
 
 void par_color_slider::on_held() {
     par_colour_room* r = room();
-    if (!r || !visible || !near(enable, 1)) return;
+    if (!r || !visible || !enable) return;
     const double value = std::round((engine().pointer().x - 40) / 2) + 55;
-    const bool one = near(r->selected_color, 1);
+    const bool one = r->selected_color == 1;
     double* targets[3] = {one ? &r->r1 : &r->r2, one ? &r->g1 : &r->g2, one ? &r->b1 : &r->b2};
     *targets[channel()] = value;
 }
@@ -408,8 +355,6 @@ void par_color_slider::on_draw() {
     d.set_alpha(1);
 }
 
-// --- the confirm ------------------------------------------------------------------------
-
 void par_colour_confirm::on_create() {
     set_sprite("spr_confirm");
     image_alpha = 0;
@@ -417,26 +362,26 @@ void par_colour_confirm::on_create() {
 }
 
 void par_colour_confirm::on_step() {
-    if (near(disappear, 0)) confirm_appear(*this, enable);
-    else confirm_leave(*this, near(confirm, 1));
+    if (!disappear) confirm_appear(*this, enable);
+    else confirm_leave(*this, confirm);
 }
 
 void par_colour_confirm::on_pressed() {
-    if (!near(enable, 1)) return;
-    disappear = 1;
-    confirm = 1;
+    if (!enable) return;
+    disappear = true;
+    confirm = true;
     engine().audio().play("snd_confirm");
     par_colour_room* r = engine().first<par_colour_room>();
     if (!r) return;
-    r->confirm = 1;
-    r->ending = 1;
+    r->confirm = true;
+    r->ending = true;
     engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = 1;
-        b.enable = 0;
+        b.disappear = true;
+        b.enable = false;
     });
     r->commit();
-    r->enable = 0;
-    enable = 0;
+    r->enable = false;
+    enable = false;
 }
 
 }  // namespace sw

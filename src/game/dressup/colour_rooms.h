@@ -3,19 +3,18 @@
 // saturation/value box that pick colours from the screen, or red, green and blue
 // sliders. The confirm commits the garment and both colours to the outfit.
 #pragma once
+#include "../state/categories.h"
 #include "subroom.h"
 
 namespace sw {
-
-enum class Garment { Hijab, Abaya, Bag, Glass, Shoes };
 
 // The controller of a colour room.
 class par_colour_room : public par_subroom {
     SW_PARENT(par_colour_room, par_subroom)
 public:
     double r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
-    double selected_color = 1;
-    Garment garment = Garment::Hijab;
+    int selected_color = 1;  // the slot being edited
+    Category garment = Category::Hijab;
 
     void on_room_start() override;
     void on_step() override { level_step(); }
@@ -37,7 +36,8 @@ protected:
 class par_color_buttons : public Instance {
     SW_PARENT(par_color_buttons, Instance)
 public:
-    double enable = 0, disappear = 0, alpha_max = 1;
+    bool enable = false, disappear = false;
+    double alpha_max = 1;
     void on_create() override;
     void on_step() override;
     void adopt(const Instance& from) override;
@@ -141,7 +141,7 @@ class obj_colorB : public par_color_slider {
 class par_colour_confirm : public Instance {
     SW_PARENT(par_colour_confirm, Instance)
 public:
-    double disappear = 0, enable = 0, confirm = 0;
+    bool disappear = false, enable = false, confirm = false;
     void on_create() override;
     void on_step() override;
     void on_pressed() override;

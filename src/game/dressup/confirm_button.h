@@ -9,8 +9,8 @@
 namespace sw {
 
 // A frame of appearing. `may_enable` holds the button back while its screen is not ready.
-inline void confirm_appear(Instance& b, double& enable, bool may_enable = true) {
-    if (near(b.image_xscale, 1) && may_enable) enable = 1;
+inline void confirm_appear(Instance& b, bool& enable, bool may_enable = true) {
+    if (near(b.image_xscale, 1) && may_enable) enable = true;
     b.image_alpha = std::min(b.image_alpha + 0.1, 1.0);
     b.image_xscale = std::min(b.image_xscale + 0.1, 1.0);
     b.image_yscale = std::min(b.image_yscale + 0.1, 1.0);

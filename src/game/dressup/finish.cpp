@@ -25,7 +25,7 @@ void show_buttons(Engine& e, bool shown) {
 }
 
 void disable_buttons(Engine& e) {
-    e.each<par_finish_buttons>([](par_finish_buttons& b) { b.enable = 0; });
+    e.each<par_finish_buttons>([](par_finish_buttons& b) { b.enable = false; });
 }
 
 // The watermarks and the diamond display sliding away, at a level.
@@ -136,39 +136,37 @@ void share_screenshot(Game& g) {
     p.share->share("Let's play and be a hijab and abaya designer!", settings::kStoreShareLink, path);
 }
 
-// --- the controller -------------------------------------------------------------------
-
 void obj_room_finish::on_create() {
-    disappear = 0;
-    enable = 0;
+    disappear = Leaving::Staying;
+    enable = false;
     effect = 0;
 }
 
 void obj_room_finish::on_room_start() { engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop)); }
 
 void obj_room_finish::on_step() {
-    if (effect < 100 && near(disappear, 0)) {
+    if (effect < 100 && disappear == Leaving::Staying) {
         effect = std::min(effect + 5, 100.0);
-        if (near(effect, 100)) enable = 1;
+        if (near(effect, 100)) enable = true;
     }
-    if (effect > 0 && near(disappear, 100)) {
+    if (effect > 0 && disappear == Leaving::ByConfirm) {
         effect = std::max(effect - 5, 0.0);
         if (near(effect, 0)) {
             save_dressup(game_of(*this));
             engine().goto_room("room_menu");
         }
     }
-    if (effect > 0 && near(disappear, 1)) {
+    if (effect > 0 && disappear == Leaving::ByBack) {
         effect = std::max(effect - 5, 0.0);
         if (near(effect, 0)) engine().goto_room("room_dressup_main");
     }
 }
 
 void obj_room_finish::on_back() {
-    if (!near(enable, 1)) return;
-    disappear = 1;
-    enable = 0;
-    if (auto* c = engine().first<obj_confirm_finish>()) c->disappear = 1;
+    if (!enable) return;
+    disappear = Leaving::ByBack;
+    enable = false;
+    if (auto* c = engine().first<obj_confirm_finish>()) c->disappear = true;
     engine().audio().play("snd_back");
     disable_buttons(engine());
 }
@@ -179,17 +177,15 @@ void obj_room_finish::on_draw() {
     draw_finish_layer(g, effect);
 }
 
-// --- the buttons ------------------------------------------------------------------------
-
 void par_finish_tab::on_create() {
-    enable = 0;
+    enable = false;
     if (auto* room = finish_room(*this)) effect = room->effect;
 }
 
 void par_finish_tab::on_step() {
     if (auto* room = finish_room(*this)) effect = room->effect;
     x = 1.5 * effect - 150;
-    if (near(effect, 100)) enable = 1;
+    if (near(effect, 100)) enable = true;
 }
 
 void obj_fbtn_share::on_create() {
@@ -198,7 +194,7 @@ void obj_fbtn_share::on_create() {
 }
 
 void obj_fbtn_share::on_pressed() {
-    if (!near(enable, 1) || !visible) return;
+    if (!enable || !visible) return;
     engine().audio().play("snd_confirm");
     show_buttons(engine(), false);
     alarm[0] = 1;
@@ -216,7 +212,7 @@ void obj_fbtn_save::on_create() {
 }
 
 void obj_fbtn_save::on_pressed() {
-    if (!near(enable, 1) || !visible) return;
+    if (!enable || !visible) return;
     engine().audio().play("snd_confirm");
     show_buttons(engine(), false);
     alarm[0] = 1;
@@ -232,36 +228,34 @@ void obj_fbtn_reset::on_create() {
 }
 
 void obj_fbtn_reset::on_pressed() {
-    if (!near(enable, 1) || !visible) return;
+    if (!enable || !visible) return;
     engine().audio().play("snd_confirm");
     engine().create<obj_pause_reset>(0, 0);
 }
 
 void obj_confirm_finish::on_create() {
     set_sprite("spr_confirm_finish");
-    disappear = enable = confirm = 0;
+    disappear = enable = confirm = false;
     image_alpha = 0;
     image_xscale = image_yscale = 0;
 }
 
 void obj_confirm_finish::on_step() {
-    if (near(disappear, 0)) confirm_appear(*this, enable);
-    else confirm_leave(*this, near(confirm, 1));
+    if (!disappear) confirm_appear(*this, enable);
+    else confirm_leave(*this, confirm);
 }
 
 void obj_confirm_finish::on_pressed() {
-    if (!near(enable, 1) || !visible) return;
-    disappear = 1;
-    confirm = 1;
+    if (!enable || !visible) return;
+    disappear = true;
+    confirm = true;
     engine().audio().play("snd_confirm");
     if (auto* room = finish_room(*this)) {
-        room->enable = 0;
-        room->disappear = 100;
+        room->enable = false;
+        room->disappear = obj_room_finish::Leaving::ByConfirm;
     }
     disable_buttons(engine());
 }
-
-// --- the dialogs ------------------------------------------------------------------------
 
 void par_finish_dialog::on_create() {
     back_closes = true;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 
@@ -13,8 +13,10 @@ class obj_room_finish : public Instance {
 public:
     obj_room_finish() { depth = 100; }
     double effect = 0;     // the transition level, 0..100
-    double enable = 0;     // 1 while the back key may act
-    double disappear = 0;  // 0 staying, 1 leaving by the back key, 100 leaving by confirm
+    // How the screen stands: staying, or leaving by the back key or by the confirm.
+    enum class Leaving { Staying, ByBack, ByConfirm };
+    bool enable = false;  // while the back key may act
+    Leaving disappear = Leaving::Staying;
     void on_create() override;
     void on_room_start() override;
     void on_step() override;
@@ -26,7 +28,7 @@ public:
 class par_finish_buttons : public Instance {
     SW_PARENT(par_finish_buttons, Instance)
 public:
-    double enable = 0;
+    bool enable = false;
 };
 
 // Share, save and reset slide in from the left with the level.
@@ -64,7 +66,7 @@ public:
 class obj_confirm_finish : public par_finish_buttons {
     SW_OBJECT(obj_confirm_finish, par_finish_buttons)
 public:
-    double disappear = 0, confirm = 0;
+    bool disappear = false, confirm = false;
     void on_create() override;
     void on_step() override;
     void on_pressed() override;

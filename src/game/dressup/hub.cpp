@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "../character/compositor.h"
 #include "../game.h"
+#include "../state/categories.h"
 #include "../state/control.h"
 #include "confirm_button.h"
 
@@ -13,22 +15,22 @@ namespace sw {
 
 namespace {
 
-const CategoryRow kCategories[kCategoryCount] = {
-    {"obj_mbtn_skin", "spr_mbtn_skin", "room_dressup_skin"},
-    {"obj_mbtn_hijab", "spr_mbtn_hijab", "room_dressup_hijab"},
-    {"obj_mbtn_abaya", "spr_mbtn_abaya", "room_dressup_abaya"},
-    {"obj_mbtn_glasses", "spr_mbtn_glasses", "room_dressup_glasses"},
-    {"obj_mbtn_bag", "spr_mbtn_bag", "room_dressup_bag"},
-    {"obj_mbtn_shoes", "spr_mbtn_shoes", "room_dressup_shoes"},
-    {"obj_mbtn_back", "spr_mbtn_back", "room_dressup_background"},
-};
+// The skin first, then every category of the table in its order.
+const std::vector<WheelRow>& wheel() {
+    static const std::vector<WheelRow> rows = [] {
+        std::vector<WheelRow> v{{"obj_mbtn_skin", "spr_mbtn_skin", "room_dressup_skin"}};
+        for (const CategoryRow& c : categories()) v.push_back({c.hub_button, c.hub_sprite, c.room});
+        return v;
+    }();
+    return rows;
+}
 
 class CategoryButton final : public par_mbtn {};
 
 const std::deque<ObjectType>& category_types() {
     static const std::deque<ObjectType> types = [] {
         std::deque<ObjectType> t;
-        for (const CategoryRow& r : kCategories)
+        for (const WheelRow& r : wheel())
             t.push_back(ObjectType{r.name, &par_mbtn::static_type(), maker<CategoryButton>(), &r});
         return t;
     }();
@@ -39,27 +41,27 @@ const std::deque<ObjectType>& category_types() {
 
 const ObjectType& category_type(int index) { return category_types()[size_t(index)]; }
 
-// --- the hub's controller ----------------------------------------------------------
+int wheel_size() { return int(wheel().size()); }
 
 void obj_room_dressup_main::on_room_start() {
     engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop));
-    clicked = 0;
+    clicked = false;
     pos = 0;
 }
 
 void obj_room_dressup_main::on_global_pressed() {
     if (engine().pointer().x <= 128) {
-        clicked = 1;
+        clicked = true;
         pos = engine().pointer().y;
     }
 }
 
-void obj_room_dressup_main::on_global_released() { clicked = 0; }
+void obj_room_dressup_main::on_global_released() { clicked = false; }
 
 void obj_room_dressup_main::on_step() {
     const double previous = pos;
     const double y = engine().pointer().y;
-    if (near(clicked, 1)) engine().each<par_mbtn>([&](par_mbtn& b) { b.vspeed = y - previous; });
+    if (clicked) engine().each<par_mbtn>([&](par_mbtn& b) { b.vspeed = y - previous; });
     pos = y;
 }
 
@@ -79,15 +81,13 @@ void obj_room_dressup_main::on_draw() {
     interface_draw(g);
 }
 
-// --- category buttons ----------------------------------------------------------------
-
 void par_mbtn::on_create() {
-    if (auto* row = static_cast<const CategoryRow*>(type().row)) {
+    if (auto* row = static_cast<const WheelRow*>(type().row)) {
         set_sprite(row->sprite);
         target_room = row->target_room;
     }
-    enable = 1;
-    disappear = 0;
+    enable = true;
+    disappear = false;
     mouse_xx = mouse_yy = 0;
     alpha_max = 1;
     image_alpha = 0;
@@ -96,9 +96,9 @@ void par_mbtn::on_create() {
 }
 
 void par_mbtn::on_pressed() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     if (auto* hub = engine().first<obj_room_dressup_main>()) {
-        hub->clicked = 1;
+        hub->clicked = true;
         hub->pos = engine().pointer().y;
     }
     mouse_xx = engine().pointer().x;
@@ -108,25 +108,25 @@ void par_mbtn::on_pressed() {
 
 void par_mbtn::on_released() {
     const double dx = engine().pointer().x - mouse_xx, dy = engine().pointer().y - mouse_yy;
-    if (std::hypot(dx, dy) >= 5 || alarm[0] <= 0 || !near(enable, 1)) return;
-    disappear = 1;
+    if (std::hypot(dx, dy) >= 5 || alarm[0] <= 0 || !enable) return;
+    disappear = true;
     depth -= 100;
     image_alpha = 1;
     engine().audio().play("snd_confirm");
-    engine().each<par_mbtn>([](par_mbtn& b) { b.enable = 0; });
+    engine().each<par_mbtn>([](par_mbtn& b) { b.enable = false; });
     if (auto* c = engine().first<obj_mbtn_confirm>()) {
-        c->disappear = 1;
-        c->enable = 0;
+        c->disappear = true;
+        c->enable = false;
     }
 }
 
 void par_mbtn::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         image_alpha = std::min(image_alpha + 0.1, alpha_max);
         image_xscale = std::min(image_xscale + 0.1, 1.0);
         const double d = std::fabs(y - 448);
         alpha_max = 2 - d / 224;
-        if (near(enable, 1)) {
+        if (enable) {
             image_alpha = alpha_max;
             x = 60 - d / 10;
         } else {
@@ -148,8 +148,6 @@ void par_mbtn::on_draw() {
     draw().self(*this);
 }
 
-// --- the confirm button --------------------------------------------------------------
-
 void obj_mbtn_confirm::on_create() {
     set_sprite("spr_mbtn_confirm");
     image_alpha = 0;
@@ -157,26 +155,24 @@ void obj_mbtn_confirm::on_create() {
 }
 
 void obj_mbtn_confirm::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         confirm_appear(*this, enable);
         return;
     }
-    confirm_leave(*this, near(confirm, 1), 0.05, 0.1, 0.2);
-    if (near(confirm, 1) && image_alpha <= kEpsilon) engine().goto_room("room_finish");
+    confirm_leave(*this, confirm, 0.05, 0.1, 0.2);
+    if (confirm && image_alpha <= kEpsilon) engine().goto_room("room_finish");
 }
 
 void obj_mbtn_confirm::on_released() {
-    if (!near(enable, 1)) return;
-    if (near(disappear, 0)) engine().audio().play("snd_confirm");
-    disappear = 1;
-    confirm = 1;
+    if (!enable) return;
+    if (!disappear) engine().audio().play("snd_confirm");
+    disappear = true;
+    confirm = true;
     engine().each<par_mbtn>([](par_mbtn& b) {
-        b.disappear = 0;
-        b.enable = 0;
+        b.disappear = false;
+        b.enable = false;
     });
 }
-
-// --- the abort-design dialog -----------------------------------------------------------
 
 void obj_pause_exit::on_create() {
     back_closes = true;

@@ -3,7 +3,7 @@
 // finish screen, and the abort-design dialog on the back key.
 #pragma once
 #include "../../engine/instance.h"
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 
@@ -11,7 +11,7 @@ class obj_room_dressup_main : public Instance {
     SW_OBJECT(obj_room_dressup_main, Instance)
 public:
     obj_room_dressup_main() { depth = 100; }
-    double clicked = 0;  // 1 while the wheel is dragged
+    bool clicked = false;  // while the wheel is dragged
     double pos = 0;      // the pointer's y in the previous frame
     void on_room_start() override;
     void on_global_pressed() override;
@@ -22,7 +22,8 @@ public:
     void on_draw() override;
 };
 
-struct CategoryRow {
+// A button of the wheel: the skin, or a category of the table.
+struct WheelRow {
     const char* name;
     const char* sprite;
     const char* target_room;
@@ -33,7 +34,7 @@ class par_mbtn : public Instance {
     SW_PARENT(par_mbtn, Instance)
 public:
     const char* target_room = "";
-    double enable = 1, disappear = 0;
+    bool enable = true, disappear = false;
     double mouse_xx = 0, mouse_yy = 0;
     double alpha_max = 1;
     void on_create() override;
@@ -44,14 +45,14 @@ public:
     void on_draw() override;
 };
 
-// The seven category buttons' object types, in the order of the wheel.
+// The category buttons' object types, in the order of the wheel.
 const ObjectType& category_type(int index);
-constexpr int kCategoryCount = 7;
+int wheel_size();
 
 class obj_mbtn_confirm : public Instance {
     SW_OBJECT(obj_mbtn_confirm, Instance)
 public:
-    double disappear = 0, enable = 0, confirm = 0;
+    bool disappear = false, enable = false, confirm = false;
     void on_create() override;
     void on_step() override;
     void on_released() override;

@@ -16,7 +16,7 @@ template <class T> Placement at(double x, double y) { return Placement{&T::stati
 void register_dressup_rooms(Engine& engine) {
     // The wheel's buttons stand 112 px apart; the hijab and abaya sit on its bulge.
     RoomDef hub{"room_dressup_main", "", kBlack, {at<obj_room_dressup_main>(0, 0)}};
-    for (int i = 0; i < kCategoryCount; ++i) hub.instances.push_back(Placement{&category_type(i), 60, 224.0 + 112 * i, {}});
+    for (int i = 0; i < wheel_size(); ++i) hub.instances.push_back(Placement{&category_type(i), 60, 224.0 + 112 * i, {}});
     hub.instances.push_back(at<obj_mbtn_confirm>(400, 730));
     engine.add_room(std::move(hub));
 

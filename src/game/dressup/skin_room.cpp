@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../../engine/engine.h"
+#include "../character/compositor.h"
 #include "../game.h"
 #include "confirm_button.h"
 
@@ -16,18 +17,18 @@ void obj_room_dressup_skin::on_room_start() {
 
 void obj_room_dressup_skin::on_step() {
     level_step();
-    if (near(ending, 0) && near(effect, 100) && !engine().exists(obj_select_skin::static_type()))
+    if (!ending && near(effect, 100) && !engine().exists(obj_select_skin::static_type()))
         engine().create<obj_select_skin>(40, 400);
 }
 
 void obj_room_dressup_skin::dismiss_controls() {
     if (auto* c = engine().first<obj_skin_confirm>()) {
-        c->disappear = 1;
-        c->enable = 0;
+        c->disappear = true;
+        c->enable = false;
     }
     if (auto* s = engine().first<obj_select_skin>()) {
-        s->disappear = 1;
-        s->enable = 0;
+        s->disappear = true;
+        s->enable = false;
     }
 }
 
@@ -38,13 +39,11 @@ void obj_room_dressup_skin::draw_content() {
     const SpriteId head = engine().sprite("spr_chr_head");
     d.sprite_ext(head, 0, -20, 100, 1, 1, 0, kWhite, level);
     d.sprite_ext(head, 1, -20, 100, 1, 1, 0, kWhite, skin / 100 * level);
-    auto frame = [](double v) { return std::isfinite(v) && v >= 0 && v == std::floor(v) ? int(v) : -1; };
-    if (frame(o.chr_hijabA) >= 0)
-        d.sprite_ext(engine().sprite("spr_chr_hijabA"), frame(o.chr_hijabA), -20, 100, 1, 1, 0,
-                     colour_from_number(o.chr_hijab_c1), level);
-    if (frame(o.chr_hijabC) >= 0 && *hijab_b_sprite(o.chr_hijabB))
-        d.sprite_ext(engine().sprite(hijab_b_sprite(o.chr_hijabB)), frame(o.chr_hijabC), -20, 100, 1, 1, 0,
-                     colour_from_number(o.chr_hijab_c2), level);
+    const GarmentSlot& hijab = o[Category::Hijab];
+    garment_layers(category_row(Category::Hijab), hijab, [&](const char* sprite, int frame, bool b_layer) {
+        d.sprite_ext(engine().sprite(sprite), frame, -20, 100, 1, 1, 0, colour_from_number(b_layer ? hijab.c2 : hijab.c1),
+                     level);
+    });
 }
 
 void obj_select_skin::on_create() {
@@ -53,8 +52,8 @@ void obj_select_skin::on_create() {
 }
 
 void obj_select_skin::on_step() {
-    if (near(disappear, 0)) {
-        if (near(image_xscale, 1)) enable = 1;
+    if (!disappear) {
+        if (near(image_xscale, 1)) enable = true;
         image_xscale = std::min(image_xscale + 0.1, 1.0);
     } else {
         image_xscale = std::max(image_xscale - 0.2, 0.0);
@@ -62,7 +61,7 @@ void obj_select_skin::on_step() {
 }
 
 void obj_select_skin::on_held() {
-    if (!near(enable, 1)) return;
+    if (!enable) return;
     if (auto* room = engine().first<obj_room_dressup_skin>()) room->skin = 100 - (engine().pointer().x - 40) / 4;
 }
 
@@ -84,26 +83,26 @@ void obj_skin_confirm::on_create() {
 
 void obj_skin_confirm::on_step() {
     // Enabled only once the slider is there to set the tone.
-    if (near(disappear, 0)) confirm_appear(*this, enable, engine().exists(obj_select_skin::static_type()));
-    else confirm_leave(*this, near(confirm, 1));
+    if (!disappear) confirm_appear(*this, enable, engine().exists(obj_select_skin::static_type()));
+    else confirm_leave(*this, confirm);
 }
 
 void obj_skin_confirm::on_pressed() {
-    if (!near(enable, 1)) return;
-    disappear = 1;
-    confirm = 1;
+    if (!enable) return;
+    disappear = true;
+    confirm = true;
     engine().audio().play("snd_confirm");
     auto* room = engine().first<obj_room_dressup_skin>();
     if (!room) return;
-    room->confirm = 1;
-    room->ending = 1;
+    room->confirm = true;
+    room->ending = true;
     if (auto* s = engine().first<obj_select_skin>()) {
-        s->disappear = 1;
-        s->enable = 0;
+        s->disappear = true;
+        s->enable = false;
     }
     state_of(*this).outfit.chr_skin = room->skin;
-    enable = 0;
-    room->enable = 0;
+    enable = false;
+    room->enable = false;
 }
 
 }  // namespace sw

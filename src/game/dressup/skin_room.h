@@ -23,7 +23,7 @@ protected:
 class obj_select_skin : public Instance {
     SW_OBJECT(obj_select_skin, Instance)
 public:
-    double disappear = 0, enable = 0;
+    bool disappear = false, enable = false;
     void on_create() override;
     void on_step() override;
     void on_held() override;
@@ -33,7 +33,7 @@ public:
 class obj_skin_confirm : public Instance {
     SW_OBJECT(obj_skin_confirm, Instance)
 public:
-    double disappear = 0, enable = 0, confirm = 0;
+    bool disappear = false, enable = false, confirm = false;
     void on_create() override;
     void on_step() override;
     void on_pressed() override;

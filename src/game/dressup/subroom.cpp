@@ -11,25 +11,25 @@ namespace sw {
 void par_subroom::on_room_start() {
     engine().set_background(backdrop_sprite(state_of(*this).outfit.backdrop));
     effect = start_level();
-    ending = 0;
-    confirm = 0;
-    enable = 1;
+    ending = false;
+    confirm = false;
+    enable = true;
 }
 
 void par_subroom::level_step() {
-    if (near(ending, 1)) {
+    if (ending) {
         effect = std::max(effect - 5, 0.0);
-        if (near(effect, 0)) engine().goto_room(near(confirm, 1) ? confirm_room() : back_room());
+        if (near(effect, 0)) engine().goto_room(confirm ? confirm_room() : back_room());
     } else {
         effect = std::min(effect + 5, 100.0);
     }
 }
 
 void par_subroom::on_back() {
-    if (!near(effect, 100) || !near(enable, 1)) return;
-    ending = 1;
-    confirm = 0;
-    enable = 0;
+    if (!near(effect, 100) || !enable) return;
+    ending = true;
+    confirm = false;
+    enable = false;
     engine().audio().play("snd_back");
     dismiss_controls();
 }

@@ -11,9 +11,9 @@ class par_subroom : public Instance {
 public:
     par_subroom() { depth = 100; }
     double effect = 0;   // the transition level, 0..100
-    double ending = 0;   // 1 once the room is being left
-    double confirm = 0;  // when leaving: 1 confirmed, 0 back key
-    double enable = 1;   // 1 while the back key may act
+    bool ending = false;   // once the room is being left
+    bool confirm = false;  // when leaving: confirmed, rather than by the back key
+    bool enable = true;    // while the back key may act
 
     void on_room_start() override;
     void on_back() override;

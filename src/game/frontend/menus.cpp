@@ -77,14 +77,14 @@ void par_big_button::on_create() {
     row = static_cast<const BigButtonRow*>(type().row);
     if (row) set_sprite(row->sprite);
     image_xscale = 0;
-    destroy_ = 0;
-    enabled = 1;
+    destroy_ = false;
+    enabled = true;
     path_start(path_big_button(), 0.25, PathEnd::Restart, true);
     if (row) set_path_position(row->start_position);
 }
 
 void par_big_button::on_step() {
-    if (near(destroy_, 0)) {
+    if (!destroy_) {
         image_xscale = std::min(image_xscale + 0.1, 1.0);
         return;
     }
@@ -96,11 +96,11 @@ void par_big_button::on_step() {
 }
 
 void par_big_button::on_pressed() {
-    if (!near(image_xscale, 1) || !near(enabled, 1) || !near(destroy_, 0)) return;
-    destroy_ = 1;
+    if (!near(image_xscale, 1) || !enabled || destroy_) return;
+    destroy_ = true;
     depth -= 100;
     engine().audio().play("snd_confirm");
-    engine().each<par_big_button>([](par_big_button& b) { b.enabled = 0; });
+    engine().each<par_big_button>([](par_big_button& b) { b.enabled = false; });
 }
 
 void par_big_button::on_draw() {

@@ -32,8 +32,8 @@ struct BigButtonRow {
 class par_big_button : public Instance {
     SW_PARENT(par_big_button, Instance)
 public:
-    double destroy_ = 0;  // 1 while leaving
-    double enabled = 1;
+    bool destroy_ = false;  // while leaving
+    bool enabled = true;
     const BigButtonRow* row = nullptr;
     void on_create() override;
     void on_step() override;

@@ -14,19 +14,19 @@ void obj_title::on_create() {
     set_sprite("spr_title");
     alpha = -1;
     wiggle = 0;
-    toggle_wiggle = 0;
+    toggle_wiggle = false;
     image_speed = 0;
     path_start(path_title(), 6, PathEnd::Stop, false);
 }
 
 void obj_title::on_step() {
     alpha = std::min(1.0, alpha + 0.025);
-    if (near(toggle_wiggle, 0)) {
+    if (!toggle_wiggle) {
         if (wiggle < 5 - kEpsilon) wiggle += 0.5;
-        else toggle_wiggle = 1;
+        else toggle_wiggle = true;
     } else {
         if (wiggle > -10 + kEpsilon) wiggle -= 0.5;
-        else toggle_wiggle = 0;
+        else toggle_wiggle = false;
     }
 }
 
@@ -45,13 +45,13 @@ void obj_title::on_draw() {
 void obj_menu_start::on_create() {
     set_sprite("spr_menu_start");
     for (const char* s : {"bg_ads", "spr_adsbig", "spr_skipads"}) engine().prefetch(engine().sprite(s));
-    disappear = 0;
+    disappear = false;
     image_alpha = 0;
     image_xscale = 0;
 }
 
 void obj_menu_start::on_step() {
-    if (near(disappear, 0)) {
+    if (!disappear) {
         image_alpha = std::min(1.0, image_alpha + 0.1);
         image_xscale = std::min(1.0, image_xscale + 0.1);
         return;
@@ -63,9 +63,9 @@ void obj_menu_start::on_step() {
 }
 
 void obj_menu_start::on_pressed() {
-    if (!near(disappear, 0) || !near(image_alpha, 1)) return;
+    if (disappear || !near(image_alpha, 1)) return;
     engine().audio().play("snd_confirm");
-    disappear = 1;
+    disappear = true;
 }
 
 void obj_more_games::on_create() {

@@ -9,7 +9,8 @@ namespace sw {
 class obj_title : public Instance {
     SW_OBJECT(obj_title, Instance)
 public:
-    double alpha = -1, wiggle = 0, toggle_wiggle = 0;
+    double alpha = -1, wiggle = 0;
+    bool toggle_wiggle = false;
     void on_create() override;
     void on_step() override;
     void on_path_end() override;
@@ -20,7 +21,7 @@ public:
 class obj_menu_start : public Instance {
     SW_OBJECT(obj_menu_start, Instance)
 public:
-    double disappear = 0;
+    bool disappear = false;
     void on_create() override;
     void on_step() override;
     void on_pressed() override;

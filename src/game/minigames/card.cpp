@@ -46,11 +46,11 @@ const ObjectType& card_type(const CardRow& row) {
     return card_types().front();
 }
 
-par_card* card_of(Engine& engine, double id) {
+par_card* card_of(Engine& engine, int id) {
     if (id < 0) return nullptr;
     par_card* found = nullptr;
     engine.each<par_card>([&](par_card& c) {
-        if (double(c.id()) == id) found = &c;
+        if (c.id() == id) found = &c;
     });
     return found;
 }
@@ -60,13 +60,13 @@ void par_card::on_create() {
     sprite = sprite_index;
     set_sprite("spr_card0");
     face_shown = false;
-    open = 0;
+    open = false;
 }
 
 void par_card::on_step() {
     // The shown image widens when it is the one the card should show, and narrows
     // otherwise; at nothing the other image takes its place.
-    const bool want_face = near(open, 1);
+    const bool want_face = open;
     if (face_shown == want_face) {
         image_xscale = settle(image_xscale + 0.05);
     } else {
@@ -80,14 +80,14 @@ void par_card::on_step() {
 
 void par_card::on_pressed() {
     GameState& s = state_of(*this);
-    if (!near(s.can_select, 1) || s.selected_card2 != kNoCard || !near(open, 0)) return;
+    if (!s.can_select || s.selected_card2 != kNoCard || open) return;
     engine().audio().play("snd_card");
-    open = 1;
+    open = true;
     if (s.selected_card1 == kNoCard) {
         s.selected_card1 = id();
     } else {
         s.selected_card2 = id();
-        s.can_select = 0;
+        s.can_select = false;
     }
 }
 

@@ -16,7 +16,7 @@ class par_card : public par_game {
 public:
     SpriteId sprite = kNoSprite;  // the face image
     bool face_shown = false;      // which of the two images is shown
-    double open = 0;              // 1 while face up or turning up
+    bool open = false;            // while face up or turning up
 
     void on_create() override;
     void on_step() override;
@@ -30,7 +30,7 @@ const std::vector<CardRow>& card_rows();
 const ObjectType& card_type(const CardRow& row);
 
 // The card an id in selected_card1 or selected_card2 stands for, or null for none.
-par_card* card_of(Engine& engine, double id);
-constexpr double kNoCard = -1;
+par_card* card_of(Engine& engine, int id);
+constexpr int kNoCard = -1;
 
 }  // namespace sw

@@ -73,12 +73,12 @@ void par_finish_game::on_create() {
 void par_finish_game::on_alarm(int index) {
     if (index != 0) return;
     Game& g = game_of(*this);
-    if (near(reveal, 4)) {
+    if (reveal == 4) {
         GameState& s = g.state();
         s.coin += game_score;
         save_player_value(g, "coins", s.coin);
     }
-    if (near(reveal, 2)) engine().audio().play("snd_correct");
+    if (reveal == 2) engine().audio().play("snd_correct");
     alarm[0] = 45;
     reveal += 1;
 }
@@ -103,15 +103,15 @@ void par_finish_game::on_draw() {
     d.set_alpha(1);
     d.set_halign(HAlign::Center);
     d.set_valign(VAlign::Top);
-    if (reveal >= 1 - kEpsilon) d.text(240, 250, "---------------------------- SCORE ----------------------------");
-    if (reveal >= 2 - kEpsilon) {
+    if (reveal >= 1) d.text(240, 250, "---------------------------- SCORE ----------------------------");
+    if (reveal >= 2) {
         char number[32];
         std::snprintf(number, sizeof number, "%.0f", game_score);
         d.text(240, 300, number);
     }
     d.set_halign(HAlign::Left);
 
-    if (reveal >= 5 - kEpsilon) game_score = std::max(game_score - 10, 0.0);
+    if (reveal >= 5) game_score = std::max(game_score - 10, 0.0);
     if (near(game_score, 0) && !engine().exists(obj_gamefinish_ok::static_type()))
         engine().create<obj_gamefinish_ok>(240, 400);
 

@@ -2,7 +2,7 @@
 // and tries, keeps the best score, reveals the score line by line, pays the whole
 // score out as diamonds while counting it down, and then offers the OK button.
 #pragma once
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 #include "room_game.h"
 
 namespace sw {
@@ -11,10 +11,11 @@ class par_finish_game : public par_pause {
     SW_PARENT(par_finish_game, par_pause)
 public:
     const MiniGame* game = nullptr;
-    double time = 0, tries = 0, effect = 0;  // the panel as it stood at the finish
+    int time = 0, tries = 0;  // the panel as it stood at the finish
+    double effect = 0;
     double effect2 = 0;                      // the veil's level
     double game_score = 0;
-    double reveal = 0;                       // firings of timer 0 so far
+    int reveal = 0;                          // firings of timer 0 so far
 
     void on_create() override;
     void on_alarm(int index) override;

@@ -38,7 +38,7 @@ void obj_room_game_letter_match::on_step() {
     if (first && (!first->face_shown || !near(first->image_xscale, 1))) return;
 
     tries += 1;
-    s.can_select = 1;
+    s.can_select = true;
     s.selected_card1 = kNoCard;
     s.selected_card2 = kNoCard;
     if (first && first->matches(*second)) {
@@ -49,8 +49,8 @@ void obj_room_game_letter_match::on_step() {
         return;
     }
     engine().audio().play("snd_wrong");
-    second->open = 0;
-    if (first) first->open = 0;
+    second->open = false;
+    if (first) first->open = false;
 }
 
 }  // namespace sw

@@ -2,7 +2,7 @@
 // up. The game stands frozen beneath it; no (or the back key again) plays on
 // exactly where it stood, yes leaves for the mini-game menu without a score.
 #pragma once
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 
@@ -10,7 +10,8 @@ class obj_pause_game_exit : public par_pause {
     SW_OBJECT(obj_pause_game_exit, par_pause)
 public:
     // The panel as it stood when the dialog opened.
-    double effect = 0, time = 0, tries = 0;
+    double effect = 0;
+    int time = 0, tries = 0;
     void on_create() override;
     void on_draw() override;
 };

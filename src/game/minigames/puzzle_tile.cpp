@@ -61,7 +61,7 @@ void par_puzzle_moveable::on_create() {
 
 void par_puzzle_moveable::on_pressed() {
     GameState& s = state_of(*this);
-    if (!near(s.can_select, 1)) return;
+    if (!s.can_select) return;
     const ObjectType& blockers = par_puzzle_tile::static_type();
     if (!engine().place_meeting(*this, x - 1, y, blockers)) hspeed = -kSlideSpeed;
     if (!engine().place_meeting(*this, x, y - 1, blockers)) vspeed = -kSlideSpeed;
@@ -69,7 +69,7 @@ void par_puzzle_moveable::on_pressed() {
     if (!engine().place_meeting(*this, x, y + 1, blockers)) vspeed = kSlideSpeed;
     if (hspeed == 0 && vspeed == 0) return;
     engine().audio().play("snd_back");
-    s.can_select = 0;
+    s.can_select = false;
     if (par_room_game* c = room_game_of(*this)) c->tries += 1;
 }
 
@@ -84,9 +84,9 @@ void par_puzzle_moveable::on_collision(Instance& /*other*/) {
     hspeed = 0;
     vspeed = 0;
     GameState& s = state_of(*this);
-    s.can_select = 1;
+    s.can_select = true;
     if (puzzle_solved(engine())) {
-        s.can_select = 0;
+        s.can_select = false;
         engine().create(finish_game_type(kPuzzle), 0, 0);
     }
 }

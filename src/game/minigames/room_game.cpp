@@ -25,7 +25,7 @@ void swap_music(Game& game, const char* from, const char* to) {
     a.set_gain(to, 1, 500);
 }
 
-void draw_game_panel(Game& game, double level, double time, double tries) {
+void draw_game_panel(Game& game, double level, int time, int tries) {
     Draw& d = game.engine().draw();
     const double left = kRoomWidth - kRoomWidth * level;
     d.rect(left, 600, kRoomWidth, kRoomHeight, kPanelBlue, 0.8 * level);
@@ -38,7 +38,7 @@ void draw_game_panel(Game& game, double level, double time, double tries) {
     d.set_halign(HAlign::Left);
     d.text(60, 660, "TIME  :#TRIES :");
     char values[48];
-    std::snprintf(values, sizeof values, "%.0f#%.0f", time, tries);
+    std::snprintf(values, sizeof values, "%d#%d", time, tries);
     d.set_halign(HAlign::Right);
     d.text(240, 660, values);
     d.set_halign(HAlign::Left);
@@ -54,7 +54,7 @@ void par_room_game::on_room_start() {
     effect = 0;
     tries = 0;
     time = 0;
-    s.can_select = 0;
+    s.can_select = false;
     set_up();
 }
 

@@ -35,7 +35,8 @@ class par_room_game : public par_game {
 public:
     par_room_game() { depth = 100; }  // under the pieces: the board backdrop lies beneath the tiles
     const MiniGame* game = nullptr;
-    double time = 0, tries = 0, effect = 0;
+    int time = 0, tries = 0;  // frames of play, and tries
+    double effect = 0;
 
     void on_room_start() override;
     void on_room_end() override;
@@ -52,7 +53,7 @@ protected:
 
 // The bottom panel sliding in from the right at `level`, its white strip and the
 // time and tries; the dialogs draw it too, at the level and values they copied.
-void draw_game_panel(Game& game, double level, double time, double tries);
+void draw_game_panel(Game& game, double level, int time, int tries);
 
 // Fades `from` out (it plays on, silent) and starts `to` from its beginning,
 // fading it in over half a second.

@@ -47,9 +47,9 @@ void par_start_game::on_draw() {
     Draw& d = draw();
     d.rect(0, 240, kRoomWidth, 460, kBlack, 0.9);
     const char* text = nullptr;
-    if (near(stage, 0)) text = game ? game->instruction : "";
-    else if (near(stage, 1)) text = "Ready?";
-    else if (near(stage, 2)) text = "Go!";
+    if (stage == 0) text = game ? game->instruction : "";
+    else if (stage == 1) text = "Ready?";
+    else if (stage == 2) text = "Go!";
     if (text) {
         d.set_font(&game_of(*this).font_text());
         d.set_colour(kWhite);
@@ -65,7 +65,7 @@ void par_start_game::on_draw() {
 }
 
 void par_start_game::on_destroy() {
-    state_of(*this).can_select = 1;
+    state_of(*this).can_select = true;
     if (par_room_game* c = room_game_of(*this)) c->alarm[0] = 45;
 }
 

@@ -11,7 +11,7 @@ class par_start_game : public par_game {
 public:
     par_start_game() { depth = -100; }
     const MiniGame* game = nullptr;
-    double stage = 0;
+    int stage = 0;
     void on_create() override;
     void on_alarm(int index) override;
     void on_draw() override;

@@ -2,7 +2,7 @@
 // schedules tomorrow's reminder, records when the next gift is due, and announces a
 // random prize that the OK button pays out.
 #pragma once
-#include "../frontend/dialog.h"
+#include "../ui/dialog.h"
 
 namespace sw {
 

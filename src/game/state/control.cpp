@@ -18,7 +18,7 @@ void obj_control::on_create() {
 void obj_control::on_step() {
     GameState& s = state_of(*this);
     if (s.coin_display < s.coin) {
-        if (near(step, 1)) engine().audio().play("snd_coin");
+        if (step == 1) engine().audio().play("snd_coin");
         s.coin_display = std::min(s.coin_display + 10, s.coin);
     }
     if (s.coin_display > s.coin) s.coin_display = std::max(s.coin_display - 50, s.coin);
@@ -52,14 +52,14 @@ void obj_exit::on_create() { state_of(*this).quit = -2; }
 
 void obj_exit::on_back() {
     GameState& s = state_of(*this);
-    if (near(s.quit, -1)) return;
+    if (s.quit == -1) return;
     s.quit = game_of(*this).platform().questions->ask("Do you really want to quit?");
 }
 
 void obj_exit::on_async(const AsyncEvent& e) {
     if (e.kind != AsyncEvent::Kind::Question) return;
     GameState& s = state_of(*this);
-    if (!near(double(e.id), s.quit)) return;  // another question's answer
+    if (e.id != s.quit) return;  // another question's answer
     if (e.yes) engine().game_end();
     else s.quit = -2;
 }

@@ -13,7 +13,7 @@ class Game;
 class obj_control : public Instance {
     SW_OBJECT(obj_control, Instance)
 public:
-    double step = 0;
+    int step = 0;
     void on_create() override;
     void on_step() override;
     void on_async(const AsyncEvent& e) override;

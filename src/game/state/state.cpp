@@ -8,30 +8,25 @@
 
 namespace sw {
 
-void Outfit::each(const std::function<void(const char*, double&)>& fn) {
+std::array<GarmentSlot, kGarmentCount> Outfit::default_garments() {
+    std::array<GarmentSlot, kGarmentCount> slots{};
+    for (int i = 0; i < kGarmentCount; ++i) {
+        const CategoryRow& row = categories()[size_t(i)];
+        slots[size_t(i)].b = row.b_first_number;
+        slots[size_t(i)].c2 = row.default_c2;
+    }
+    return slots;
+}
+
+std::array<GarmentPick, kGarmentCount> PendingChoice::default_picks() {
+    std::array<GarmentPick, kGarmentCount> picks{};
+    for (int i = 0; i < kGarmentCount; ++i) picks[size_t(i)].b = categories()[size_t(i)].b_first_number;
+    return picks;
+}
+
+void Outfit::each(const std::function<void(const std::string&, double&)>& fn) {
     fn("skin", chr_skin);
-    fn("hijabA", chr_hijabA);
-    fn("hijabB", chr_hijabB);
-    fn("hijabC", chr_hijabC);
-    fn("hijab_c1", chr_hijab_c1);
-    fn("hijab_c2", chr_hijab_c2);
-    fn("abayaA", chr_abayaA);
-    fn("abayaB", chr_abayaB);
-    fn("abayaC", chr_abayaC);
-    fn("abaya_c1", chr_abaya_c1);
-    fn("abaya_c2", chr_abaya_c2);
-    fn("glassA", chr_glassA);
-    fn("glassB", chr_glassB);
-    fn("glass_c1", chr_glass_c1);
-    fn("glass_c2", chr_glass_c2);
-    fn("bagA", chr_bagA);
-    fn("bagB", chr_bagB);
-    fn("bag_c1", chr_bag_c1);
-    fn("bag_c2", chr_bag_c2);
-    fn("shoesA", chr_shoesA);
-    fn("shoesB", chr_shoesB);
-    fn("shoes_c1", chr_shoes_c1);
-    fn("shoes_c2", chr_shoes_c2);
+    for (int i = 0; i < kGarmentCount; ++i) categories()[size_t(i)].each_key(garments[size_t(i)], fn);
     fn("backdrop", backdrop);
 }
 
@@ -46,21 +41,17 @@ void GameState::each_value(const std::function<void(const std::string&, double)>
     fn("can_select", can_select);
     fn("selected_card1", selected_card1);
     fn("selected_card2", selected_card2);
-    outfit.each([&](const char* key, double& v) {
-        fn(std::string(key) == "backdrop" ? "backdrop" : std::string("chr_") + key, v);
-    });
-    fn("cur_hijabA", pending.cur_hijabA);
-    fn("cur_hijabB", pending.cur_hijabB);
-    fn("cur_hijabC", pending.cur_hijabC);
-    fn("cur_abayaA", pending.cur_abayaA);
-    fn("cur_abayaB", pending.cur_abayaB);
-    fn("cur_abayaC", pending.cur_abayaC);
-    fn("cur_bagA", pending.cur_bagA);
-    fn("cur_bagB", pending.cur_bagB);
-    fn("cur_glassA", pending.cur_glassA);
-    fn("cur_glassB", pending.cur_glassB);
-    fn("cur_shoesA", pending.cur_shoesA);
-    fn("cur_shoesB", pending.cur_shoesB);
+    outfit.each([&](const std::string& key, double& v) { fn(key == "backdrop" ? key : "chr_" + key, v); });
+    std::array<int, kGarmentCount> by_rank{};
+    for (int i = 0; i < kGarmentCount; ++i) by_rank[size_t(categories()[size_t(i)].dump_rank)] = i;
+    for (int i : by_rank) {
+        const CategoryRow& row = categories()[size_t(i)];
+        const GarmentPick& p = pending.picks[size_t(i)];
+        const std::string k = std::string("cur_") + row.key;
+        fn(k + "A", p.a);
+        fn(k + "B", p.b);
+        if (row.variants) fn(k + "C", p.c);
+    }
 }
 
 namespace {
@@ -68,7 +59,7 @@ namespace {
 // Reads the 24 outfit keys, each with its default, into the outfit.
 void read_outfit(IniFile& f, Outfit& o) {
     Outfit fresh;
-    fresh.each([&](const char* key, double& v) { v = f.read("player", key, v); });
+    fresh.each([&](const std::string& key, double& v) { v = f.read("player", key, v); });
     o = fresh;
 }
 
@@ -99,7 +90,7 @@ void reinitialize(Game& game) {
     read_outfit(f, s.outfit);
     f.close();
     // A confirmed design the disk would not take is still the last confirmed design.
-    s.outfit.each([&](const char* key, double& v) {
+    s.outfit.each([&](const std::string& key, double& v) {
         const auto it = s.unsaved.find(key);
         if (it != s.unsaved.end() && it->second) v = *it->second;
     });
@@ -134,9 +125,9 @@ bool store(Game& game, const std::string& what, const std::function<void(IniFile
 
 void save_dressup(Game& game) {
     Outfit& o = game.state().outfit;
-    if (store(game, "the design", [&](IniFile& f) { o.each([&](const char* key, double& v) { f.write("player", key, v); }); }))
+    if (store(game, "the design", [&](IniFile& f) { o.each([&](const std::string& key, double& v) { f.write("player", key, v); }); }))
         return;
-    o.each([&](const char* key, double& v) { game.state().unsaved[key] = v; });
+    o.each([&](const std::string& key, double& v) { game.state().unsaved[key] = v; });
 }
 
 bool save_player_value(Game& game, const char* key, double value) {
@@ -158,62 +149,26 @@ bool save_purchase(Game& game, const std::string& section, const std::string& ke
     });
 }
 
-namespace {
-
-// Image numbers are identifiers; anything else names no image and draws nothing.
-template <size_t N> const char* lookup(const char* const (&names)[N], double number, int first) {
-    if (!std::isfinite(number)) return "";
-    const double k = number - first;
-    if (k < 0 || k >= double(N) || k != std::floor(k)) return "";
-    return names[size_t(k)];
-}
-
-}  // namespace
-
-const char* hijab_b_sprite(double number) {
-    static const char* const names[] = {"spr_chr_hijabB_15", "spr_chr_hijabB_16", "spr_chr_hijabB_17",
-                                        "spr_chr_hijabB_18", "spr_chr_hijabB_19", "spr_chr_hijabB_20"};
-    return lookup(names, number, 15);
-}
-
-const char* abaya_b_sprite(double number) {
-    static const char* const names[] = {"spr_chr_abayaB_22", "spr_chr_abayaB_23", "spr_chr_abayaB_24"};
-    return lookup(names, number, 22);
-}
-
 const char* backdrop_sprite(double number) {
     static const char* const names[] = {"bg_backdrop_1", "bg_backdrop_2", "bg_backdrop_3", "bg_backdrop_4",
                                         "bg_backdrop_5", "bg_backdrop_6", "bg_backdrop_7", "bg_backdrop_8"};
-    return lookup(names, number, 1);
+    // Backdrop numbers are identifiers; anything else names no image and draws nothing.
+    if (!std::isfinite(number) || number < 1 || number > double(std::size(names)) || number != std::floor(number))
+        return "";
+    return names[size_t(number - 1)];
 }
 
-// --- ownership ------------------------------------------------------------------------
-
-std::string OwnershipTable::key(int row, int col) const {
-    if (cols > 1 && rows > 1) return "A" + std::to_string(row) + "B" + std::to_string(col);
-    return "A" + std::to_string(rows > 1 ? row : col);
-}
-
-namespace {
-
-void fill(Game& game, OwnershipTable& t, const char* section, int rows, int cols) {
-    t.section = section;
-    t.rows = rows;
-    t.cols = cols;
-    t.cells.assign(size_t(rows * cols), 0);
+void init_ownership(Game& game, Category category, OwnershipTable& t) {
+    const CategoryRow& row = category_row(category);
+    t.category = category;
+    t.rows = row.rows;
+    t.cols = row.cols;
+    t.cells.assign(size_t(t.rows * t.cols), 0);
     IniFile f = game.platform().storage->open(Game::kSaveFile);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c) t.cells[size_t((r - 1) * cols + (c - 1))] = f.read(section, t.key(r, c), 0);
+    for (int r = 1; r <= t.rows; ++r)
+        for (int c = 1; c <= t.cols; ++c)
+            t.cells[size_t((r - 1) * t.cols + (c - 1))] = f.read(row.section, row.ownership_key(r, c), 0);
     f.close();
 }
-
-}  // namespace
-
-void init_hijab(Game& game, OwnershipTable& t) { fill(game, t, "hijab", 6, 5); }
-void init_abaya(Game& game, OwnershipTable& t) { fill(game, t, "abaya", 3, 9); }
-void init_background(Game& game, OwnershipTable& t) { fill(game, t, "background", 1, 8); }
-void init_bag(Game& game, OwnershipTable& t) { fill(game, t, "bag", 1, 5); }
-void init_glass(Game& game, OwnershipTable& t) { fill(game, t, "glass", 1, 5); }
-void init_shoes(Game& game, OwnershipTable& t) { fill(game, t, "shoes", 1, 9); }
 
 }  // namespace sw

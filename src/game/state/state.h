@@ -1,44 +1,53 @@
 // The player's state: the globals every screen reads, and the operations that load,
 // reload, reset and store them in gamedata.ini.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "../../engine/draw.h"
+#include "categories.h"
 
 namespace sw {
 
 class Game;
 class IniFile;
 
-// The character as drawn: frames and image numbers of each garment, and its tints.
-struct Outfit {
-    double chr_skin = 0;
-    double chr_hijabA = 0, chr_hijabB = 15, chr_hijabC = 0;
-    double chr_hijab_c1 = 16777215, chr_hijab_c2 = 13471287;
-    double chr_abayaA = 0, chr_abayaB = 22, chr_abayaC = 0;
-    double chr_abaya_c1 = 16777215, chr_abaya_c2 = 13471287;
-    double chr_glassA = 0, chr_glassB = 0;
-    double chr_glass_c1 = 16777215, chr_glass_c2 = 16777215;
-    double chr_bagA = 0, chr_bagB = 0;
-    double chr_bag_c1 = 16777215, chr_bag_c2 = 13471287;
-    double chr_shoesA = 0, chr_shoesB = 0;
-    double chr_shoes_c1 = 16777215, chr_shoes_c2 = 13471287;
-    double backdrop = 1;
-
-    // Every field with its key in section "player", in the order the file lists them.
-    void each(const std::function<void(const char* key, double& value)>& fn);
+// What a tap on an item records: the style's frame, the B layer's frame or sprite
+// number, and the variant's frame (hijab and abaya only).
+struct GarmentPick {
+    double a = 0, b = 0, c = 0;
 };
 
-// The garment picked in an item room and not yet confirmed.
+// One garment as worn: its pick and the tints of its A and B layers.
+struct GarmentSlot : GarmentPick {
+    double c1 = 16777215, c2 = 13471287;
+};
+
+// The character as drawn: the skin, each garment of the category table, and the backdrop.
+struct Outfit {
+    double chr_skin = 0;
+    std::array<GarmentSlot, kGarmentCount> garments = default_garments();
+    double backdrop = 1;
+
+    GarmentSlot& operator[](Category c) { return garments[size_t(c)]; }
+    const GarmentSlot& operator[](Category c) const { return garments[size_t(c)]; }
+    // Every field with its key in section "player", in the order the file lists them.
+    void each(const std::function<void(const std::string& key, double& value)>& fn);
+
+    static std::array<GarmentSlot, kGarmentCount> default_garments();
+};
+
+// The garment picked in an item room and not yet confirmed, by category.
 struct PendingChoice {
-    double cur_hijabA = 0, cur_hijabB = 15, cur_hijabC = 0;
-    double cur_abayaA = 0, cur_abayaB = 22, cur_abayaC = 0;
-    double cur_bagA = 0, cur_bagB = 0;
-    double cur_glassA = 0, cur_glassB = 0;
-    double cur_shoesA = 0, cur_shoesB = 0;
+    std::array<GarmentPick, kGarmentCount> picks = default_picks();
+
+    GarmentPick& operator[](Category c) { return picks[size_t(c)]; }
+    const GarmentPick& operator[](Category c) const { return picks[size_t(c)]; }
+
+    static std::array<GarmentPick, kGarmentCount> default_picks();
 };
 
 struct GameState {
@@ -49,11 +58,11 @@ struct GameState {
     double game_record1 = 0;
     double game_record2 = 0;
     std::string reg_id;
-    double quit = -2;
-    double can_select = 0;
+    int quit = -2;  // the quit question's id while it is asked; -2 none, -1 none could be asked
+    bool can_select = false;
     // The cards turned in the current attempt of letter match, by instance id; -1 for none.
-    double selected_card1 = -1;
-    double selected_card2 = -1;
+    int selected_card1 = -1;
+    int selected_card2 = -1;
     std::string bannerId;
     Outfit outfit;
     PendingChoice pending;
@@ -86,10 +95,8 @@ bool delete_player_value(Game& game, const char* key);
 // caller must not take the diamonds.
 bool save_purchase(Game& game, const std::string& section, const std::string& key, double balance);
 
-// The image names behind the numbers the save file stores.
-const char* hijab_b_sprite(double number);     // B-layer sprite numbers 15..20
-const char* abaya_b_sprite(double number);     // 22..24
-const char* backdrop_sprite(double number);    // backdrop numbers 1..8
+// The image behind a backdrop number (1..8) the save file stores.
+const char* backdrop_sprite(double number);
 constexpr const char* kPreviewFrame = "bg_preview_frame_9";  // background number 9
 
 }  // namespace sw

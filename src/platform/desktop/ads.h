@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "../outbox.h"
 #include "../services.h"
-#include "outbox.h"
 #include "overlay_kit.h"
 
 namespace sw {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "files.h"
+#include "../files.h"
 
 namespace sw {
 

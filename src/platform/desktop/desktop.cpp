@@ -10,20 +10,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../links.h"
+#include "../notifications.h"
+#include "../outbox.h"
+#include "../sdcard.h"
 #include "../sdl/window.h"
 #include "ads.h"
 #include "analytics.h"
 #include "debug_log.h"
 #include "device.h"
-#include "links.h"
 #include "network.h"
 #include "notices.h"
-#include "notifications.h"
 #include "notify_service.h"
-#include "outbox.h"
 #include "overlay_kit.h"
 #include "questions.h"
-#include "sdcard.h"
 #include "share.h"
 
 namespace sw {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../outbox.h"
 #include "../services.h"
-#include "outbox.h"
 #include "overlay_kit.h"
 
 namespace sw {

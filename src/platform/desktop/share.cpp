@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "files.h"
+#include "../files.h"
 
 namespace sw {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../clock.h"
+#include "../sdcard.h"
 #include "../services.h"
-#include "sdcard.h"
 
 namespace sw {
 

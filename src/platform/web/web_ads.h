@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "../desktop/outbox.h"
+#include "../outbox.h"
 #include "../services.h"
 
 namespace sw {

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "../desktop/sdcard.h"
+#include "../sdcard.h"
 #include "../services.h"
 
 namespace sw {

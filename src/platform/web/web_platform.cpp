@@ -1,7 +1,7 @@
 #include "web_platform.h"
 
-#include "../desktop/notifications.h"
-#include "../desktop/outbox.h"
+#include "../notifications.h"
+#include "../outbox.h"
 #include "js.h"
 #include "web_ads.h"
 #include "web_pictures.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../desktop/links.h"
+#include "../links.h"
 #include "js.h"
 
 namespace sw {

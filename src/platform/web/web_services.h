@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../desktop/outbox.h"
+#include "../outbox.h"
 #include "../services.h"
 
 namespace sw {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../clock.h"
-#include "../ini.h"
+#include "clock.h"
+#include "ini.h"
 
 namespace sw::desktop {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "../services.h"
+#include "services.h"
 
 namespace sw {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "../services.h"
+#include "services.h"
 
 namespace sw::desktop {
 

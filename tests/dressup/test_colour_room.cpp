@@ -1,8 +1,7 @@
-// The colour rooms and the skin tone room: committing, picking colours from the
-// ring, the box and the sliders, switching modes, and leaving by the back key.
+// The colour rooms: committing, picking colours from the ring, the box and the
+// sliders, switching modes, and leaving by the back key.
 #include "engine/colour.h"
 #include "game/dressup/colour_rooms.h"
-#include "game/dressup/skin_room.h"
 #include "support/harness.h"
 
 namespace sw::test {
@@ -38,10 +37,10 @@ TEST(ColourRoom, AConfirmTheMomentItIsEnabledCommitsTheItemWithItsColours) {
     s.step(11);  // enabled in the 11th frame's update; a press is seen from the next
     ASSERT_TRUE(tap_on(s, "obj_hijab_confirm"));
     s.step(1);
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 1);
-    EXPECT_EQ(s.state().outfit.chr_hijabB, 16);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c1, 255);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c2, 65280);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 1);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].b, 16);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c1, 255);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c2, 65280);
     EXPECT_TRUE(s.run_until_room("room_dressup_main", 21));
 }
 
@@ -51,8 +50,8 @@ TEST(ColourRoom, TheBackKeyOnTheFirstFrameLeavesTheOutfitAlone) {
     ASSERT_NE(room(s), nullptr);
     s.back();
     ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 22));
-    EXPECT_EQ(s.state().outfit.chr_hijabA, 0);
-    EXPECT_EQ(s.state().outfit.chr_hijab_c2, 13471287);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].a, 0);
+    EXPECT_EQ(s.state().outfit[Category::Hijab].c2, 13471287);
 }
 
 TEST(ColourRoom, SlidersChangeOnlyTheSelectedSlotAndTheModesSwapPlaces) {
@@ -193,65 +192,6 @@ TEST(ColourRoom, TheRingAnswersOnlyOnItsColouredBand) {
             EXPECT_EQ(room(s)->slot_colour(1), before) << c.where;
         }
     }
-}
-
-Session& skin_room(GameFixture& g) {
-    Session& s = g.start();
-    reach_hub(s);
-    EXPECT_TRUE(tap_on(s, "obj_mbtn_skin"));
-    EXPECT_TRUE(s.run_until_room("room_dressup_skin", 40));
-    return s;
-}
-
-TEST(SkinRoom, TheSliderSetsFractionalTonesAndTheConfirmStoresThem) {
-    GameFixture g;
-    Session& s = skin_room(g);
-    ASSERT_TRUE(tap_on(s, "obj_skin_confirm"));  // before the slider exists
-    s.step(2);
-    EXPECT_EQ(s.engine().room_name(), "room_dressup_skin");
-    s.back();  // before the panel is in
-    s.step(2);
-    ASSERT_TRUE(run_until_exists(s, "obj_select_skin", 30));
-    s.step(12);
-    s.press(40, 400);
-    s.step(2);
-    EXPECT_EQ(s.engine().first<obj_room_dressup_skin>()->skin, 100);
-    s.move(41, 400);
-    s.step(2);
-    s.release();
-    s.step();
-    EXPECT_EQ(s.engine().first<obj_room_dressup_skin>()->skin, 99.75);
-    EXPECT_EQ(s.state().outfit.chr_skin, 0) << "nothing is stored before the confirm";
-    s.press(440, 400);
-    s.step(2);
-    s.release();
-    s.step();
-    EXPECT_EQ(s.engine().first<obj_room_dressup_skin>()->skin, 0) << "the right end is the lightest tone";
-    s.press(41, 400);
-    s.step(2);
-    s.release();
-    s.step();
-    ASSERT_TRUE(tap_on(s, "obj_skin_confirm"));
-    s.step();
-    EXPECT_EQ(s.state().outfit.chr_skin, 99.75);
-    EXPECT_TRUE(s.run_until_room("room_dressup_main", 21));
-}
-
-TEST(SkinRoom, TheBackKeyKeepsTheOldToneAndStopsTheControls) {
-    GameFixture g;
-    Session& s = skin_room(g);
-    ASSERT_TRUE(run_until_exists(s, "obj_select_skin", 30));
-    s.step(12);
-    s.press(240, 400);
-    s.step(2);
-    s.release();
-    s.back();
-    s.step();
-    ASSERT_TRUE(tap_on(s, "obj_skin_confirm"));
-    s.step(2);
-    EXPECT_EQ(s.state().outfit.chr_skin, 0);
-    EXPECT_TRUE(s.run_until_room("room_dressup_main", 21));
-    EXPECT_EQ(s.state().outfit.chr_skin, 0);
 }
 
 }  // namespace

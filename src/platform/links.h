@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "../services.h"
+#include "services.h"
 
 namespace sw {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../ini.h"
 #include "files.h"
+#include "ini.h"
 
 namespace sw {
 

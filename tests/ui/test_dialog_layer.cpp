@@ -1,10 +1,10 @@
 // The dialog layer, tried with a dialog over the main menu's big buttons: the
 // snapshot, deactivation, the veil and message, and the ways it closes.
 #include "game/character/compositor.h"
-#include "game/frontend/dialog.h"
 #include "game/frontend/menus.h"
 #include "game/game.h"
 #include "game/state/control.h"
+#include "game/ui/dialog.h"
 #include "support/harness.h"
 
 namespace sw::test {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../services.h"
 #include "outbox.h"
+#include "services.h"
 
 namespace sw {
 
