@@ -183,6 +183,55 @@ INSTANTIATE_TEST_SUITE_P(EachKind, GpuDrawing, ::testing::ValuesIn(kCases), [](c
     return n;
 });
 
+// A window wider than the game: the game keeps its 480 x 800 pixels, centred, and
+// the bars show the room's backdrop going on past its edges, mirrored and dimmed.
+TEST(GpuWindow, TheBarsBesideTheGameShowItsBackdropDimmed) {
+    NEED_GL(ctx);
+    Scene s;
+    GlCompositor gpu(ctx->gl());
+    std::string error;
+    ASSERT_TRUE(gpu.init(error)) << error;
+    s.rec.begin_frame();
+    s.rec.clear(kBlack, 1);
+    s.rec.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+    sprite(s.rec, s.blob_id, 20, 400);
+    s.rec.fill_rect(0, 0, kRoomWidth, kRoomHeight, kBlack, 0.3);
+    s.rec.end_frame();
+    s.rec.sync();
+    const Pixmap& game = s.soft.screen();
+
+    const int w = 1200, h = 800;
+    const GameArea area = GameArea::fit(w, h);
+    ASSERT_EQ(area.scale, 1);
+    ASSERT_EQ(area.left(), 360);
+    gpu.draw(s.rec, s.assets, area, ctx->framebuffer(w, h));
+    const ImageDiff inside = compare(gpu.read(360, 0, kRoomWidth, kRoomHeight, h), game, kTolerance);
+    EXPECT_EQ(inside.over, 0) << "the game's own pixels, at most " << inside.max << " off";
+
+    // Beside the game is the backdrop alone (no sprite, no veil), mirrored about
+    // the game's edge.
+    s.rec.begin_frame();
+    s.rec.clear(kBlack, 1);
+    s.rec.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+    s.rec.end_frame();
+    s.rec.sync();
+    const Pixmap backdrop = s.soft.screen();
+    const Pixmap left = gpu.read(0, 0, 360, h, h), right = gpu.read(840, 0, 360, h, h);
+    long checked = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < 360; x += 5) {
+            for (auto [bar, mirrored] : {std::pair{left.row(y)[359 - x], backdrop.row(y)[x]},
+                                         std::pair{right.row(y)[x], backdrop.row(y)[kRoomWidth - 1 - x]}}) {
+                for (int sh = 0; sh < 24; sh += 8) {
+                    const double want = ((mirrored >> sh) & 255) * 0.42;
+                    ASSERT_NEAR(double((bar >> sh) & 255), want, 2.0) << "at " << x << "," << y;
+                }
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 0);
+}
+
 // A walk of bench/walks played twice side by side: by the software alone, as the
 // headless runner plays, and with the GPU showing the screen. At every screenshot
 // the GPU's frame matches the software one, the software screen kept behind the

@@ -34,7 +34,10 @@ uniform int u_mirror;
 out vec4 o_colour;
 void main() {
     vec2 uv = v_uv;
-    if (u_mirror != 0) uv = mix(u_clamp.xy, u_clamp.zw, 1.0 - abs(mod(uv, 2.0) - 1.0));
+    if (u_mirror != 0) {
+        vec2 half_texel = 0.5 / vec2(textureSize(u_tex, 0));
+        uv = mix(u_clamp.xy - half_texel, u_clamp.zw + half_texel, 1.0 - abs(mod(uv, 2.0) - 1.0));
+    }
     vec4 t = texture(u_tex, clamp(uv, u_clamp.xy, u_clamp.zw));
     if (u_swap != 0) t = t.bgra;
     o_colour = t * u_mod;
