@@ -14,6 +14,7 @@
 #include "platform/gpu/frame_recorder.h"
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
+#include "platform/sdl/scale.h"
 #include "runner/headless.h"
 #include "support/harness.h"
 
@@ -150,6 +151,23 @@ const DrawCase kCases[] = {
      }},
 };
 
+// A compositor made in the test's context.
+std::unique_ptr<GlCompositor> make_compositor(GlContext& ctx) {
+    auto gpu = std::make_unique<GlCompositor>(ctx.gl());
+    std::string error;
+    EXPECT_TRUE(gpu->init(error)) << error;
+    return gpu;
+}
+
+// One frame through the recorder, from a clear; the software screen then holds it.
+void draw_frame(Scene& s, Colour clear, const std::function<void(RenderBackend&)>& draw) {
+    s.rec.begin_frame();
+    s.rec.clear(clear, 1);
+    draw(s.rec);
+    s.rec.end_frame();
+    s.rec.sync();
+}
+
 class GpuDrawing : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(GpuDrawing, MatchesTheSoftwareFrameAt1x) {
@@ -157,18 +175,10 @@ TEST_P(GpuDrawing, MatchesTheSoftwareFrameAt1x) {
     Scene s;
     ASSERT_NE(s.backdrop, kNoSprite);
     ASSERT_GE(s.font, 0);
-    GlCompositor gpu(ctx->gl());
-    std::string error;
-    ASSERT_TRUE(gpu.init(error)) << error;
-    s.rec.begin_frame();
-    s.rec.clear(make_colour(30, 60, 90), 1);
-    GetParam().draw(s, s.rec);
-    s.rec.end_frame();
-
-    const unsigned fbo = ctx->framebuffer(kRoomWidth, kRoomHeight);
-    gpu.draw(s.rec, s.assets, GameArea::fit(kRoomWidth, kRoomHeight), fbo);
-    const Pixmap got = gpu.read(0, 0, kRoomWidth, kRoomHeight, kRoomHeight);
-    s.rec.sync();
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, make_colour(30, 60, 90), [&](RenderBackend& r) { GetParam().draw(s, r); });
+    gpu->draw(s.rec, s.assets, GameArea::fit(kRoomWidth, kRoomHeight), ctx->framebuffer(kRoomWidth, kRoomHeight));
+    const Pixmap got = gpu->read(0, 0, kRoomWidth, kRoomHeight, kRoomHeight);
     const Pixmap& want = s.soft.screen();
     const ImageDiff d = compare(got, want, kTolerance);
     EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
@@ -188,35 +198,28 @@ INSTANTIATE_TEST_SUITE_P(EachKind, GpuDrawing, ::testing::ValuesIn(kCases), [](c
 TEST(GpuWindow, TheBarsBesideTheGameShowItsBackdropDimmed) {
     NEED_GL(ctx);
     Scene s;
-    GlCompositor gpu(ctx->gl());
-    std::string error;
-    ASSERT_TRUE(gpu.init(error)) << error;
-    s.rec.begin_frame();
-    s.rec.clear(kBlack, 1);
-    s.rec.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
-    sprite(s.rec, s.blob_id, 20, 400);
-    s.rec.fill_rect(0, 0, kRoomWidth, kRoomHeight, kBlack, 0.3);
-    s.rec.end_frame();
-    s.rec.sync();
-    const Pixmap& game = s.soft.screen();
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, kBlack, [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, s.blob_id, 20, 400);
+        r.fill_rect(0, 0, kRoomWidth, kRoomHeight, kBlack, 0.3);
+    });
+    const Pixmap game = s.soft.screen();
 
     const int w = 1200, h = 800;
     const GameArea area = GameArea::fit(w, h);
     ASSERT_EQ(area.scale, 1);
     ASSERT_EQ(area.left(), 360);
-    gpu.draw(s.rec, s.assets, area, ctx->framebuffer(w, h));
-    const ImageDiff inside = compare(gpu.read(360, 0, kRoomWidth, kRoomHeight, h), game, kTolerance);
+    gpu->draw(s.rec, s.assets, area, ctx->framebuffer(w, h));
+    const ImageDiff inside = compare(gpu->read(360, 0, kRoomWidth, kRoomHeight, h), game, kTolerance);
     EXPECT_EQ(inside.over, 0) << "the game's own pixels, at most " << inside.max << " off";
 
     // Beside the game is the backdrop alone (no sprite, no veil), mirrored about
     // the game's edge.
-    s.rec.begin_frame();
-    s.rec.clear(kBlack, 1);
-    s.rec.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
-    s.rec.end_frame();
-    s.rec.sync();
+    const Pixmap left = gpu->read(0, 0, 360, h, h), right = gpu->read(840, 0, 360, h, h);
+    draw_frame(s, kBlack,
+               [&](RenderBackend& r) { r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1); });
     const Pixmap backdrop = s.soft.screen();
-    const Pixmap left = gpu.read(0, 0, 360, h, h), right = gpu.read(840, 0, 360, h, h);
     long checked = 0;
     for (int y = 0; y < h; y += 7)
         for (int x = 0; x < 360; x += 5) {
@@ -230,6 +233,28 @@ TEST(GpuWindow, TheBarsBesideTheGameShowItsBackdropDimmed) {
             }
         }
     EXPECT_GT(checked, 0);
+}
+
+// Shown larger than its art (1x art on a screen twice the game's size), the game
+// is the 1x frame scaled up smoothly, as the software path's window shows it.
+TEST(GpuWindow, LargerThanItsArtTheGameIsTheFrameScaledUp) {
+    NEED_GL(ctx);
+    Scene s;
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, kBlack, [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, s.blob_id, 200, 300, 1.3, 1.3, 20);
+        r.draw_text_line(s.font, "Start", 180, 500, kWhite, 1);
+    });
+    const int w = 2 * kRoomWidth, h = 2 * kRoomHeight;
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    Pixmap want(w, h);
+    Scaler scaler;
+    int first = 0, last = 0;
+    scaler.scale(s.soft.screen(), 0, kRoomHeight - 1, want.px.data(), w, w, h, first, last);
+    const ImageDiff d = compare(gpu->read(0, 0, w, h, h), want, kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                         << "), the first at " << d.first_x << "," << d.first_y;
 }
 
 // A walk of bench/walks played twice side by side: by the software alone, as the
@@ -320,6 +345,17 @@ TEST_P(GpuWalk, EveryScreenshotMatchesTheSoftwareFrame) {
             continue;
         }
         if (cmd == "dump") continue;
+        if (cmd == "wait") {
+            // Frame by frame, drawn as the window draws them, so the compositor's
+            // still image of the frames before is what the screenshots come from.
+            for (long n = std::stol(file); n > 0; --n) {
+                soft.session->step();
+                gpu.session->step();
+                compositor.draw(*gpu.session->frames(), gpu.session->assets(), GameArea::fit(kRoomWidth, kRoomHeight),
+                                fbo);
+            }
+            continue;
+        }
         ASSERT_TRUE(run_script_line(*soft.session, line, error)) << error;
         ASSERT_TRUE(run_script_line(*gpu.session, line, error)) << error;
     }

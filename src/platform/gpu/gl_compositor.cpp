@@ -69,6 +69,8 @@ int GameArea::bottom() const { return round_px(y + kRoomHeight * scale); }
 GlCompositor::~GlCompositor() {
     for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.id);
     if (overlay_) gl_.DeleteTextures(1, &overlay_);
+    still_.free(gl_);
+    canvas_.free(gl_);
     if (white_) gl_.DeleteTextures(1, &white_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
@@ -206,6 +208,7 @@ GlCompositor::Texture* GlCompositor::upload(const Key& key, const FrameView& f, 
     t.ch = f.h;
     t.density = 1;
     t.swap = true;
+    t.opaque = f.opaque;
     t.bytes = bytes;
     t.version = version;
     texture_bytes_ += bytes;
@@ -279,6 +282,8 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
     op.texture = t->id;
     op.swap = t->swap;
     op.blend = c.blend;
+    // An opaque crop at full opacity covers what it lands on, as the software copies it.
+    op.blend_off = t->opaque && m.a == 255 && c.blend != Blend::Add;
     set_mod(op.mod, m);
     const float tw = float(t->w), th = float(t->h);
     // Texture coordinates of a point on the sprite's canvas, in game pixels.
@@ -355,7 +360,7 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
     quad(op, p, uv);
 }
 
-void GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const Assets& assets, const GameArea& a) {
+bool GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const Assets& assets, const GameArea& a) {
     // The room's backdrop is the picture stretched over the whole screen at the start
     // of the frame, right after the clear.
     const DrawCommand* backdrop = nullptr;
@@ -368,7 +373,7 @@ void GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const 
     const SpriteInfo* info = backdrop ? assets.get(backdrop->sprite) : nullptr;
     Texture* t = info && info->width > 0 && info->height > 0 ? sprite_texture(art, backdrop->sprite, backdrop->frame)
                                                               : nullptr;
-    if (!t) return;
+    if (!t) return false;
     Op op;
     op.texture = t->id;
     op.swap = t->swap;
@@ -391,22 +396,24 @@ void GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const 
         const double canvas = (dy - a.y) / a.scale * info->height / kRoomHeight;
         return float((canvas - t->oy) / t->ch);
     };
-    const float w = float(a.fb_w), h = float(a.fb_h);
-    const float p[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    const float uv[4][2] = {{crop_u(0), crop_v(0)}, {crop_u(w), crop_v(0)}, {crop_u(0), crop_v(h)}, {crop_u(w), crop_v(h)}};
-    quad(op, p, uv);
+    // The bars alone: left and right of the game, then above and below it.
+    const int l = a.left(), r = a.right(), t_ = a.top(), b = a.bottom();
+    const int bars[4][4] = {{0, 0, l, a.fb_h}, {r, 0, a.fb_w, a.fb_h}, {l, 0, r, t_}, {l, b, r, a.fb_h}};
+    for (const auto& bar : bars) {
+        if (bar[2] <= bar[0] || bar[3] <= bar[1]) continue;
+        const float x0 = float(bar[0]), y0 = float(bar[1]), x1 = float(bar[2]), y1 = float(bar[3]);
+        const float p[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        const float uv[4][2] = {{crop_u(x0), crop_v(y0)}, {crop_u(x1), crop_v(y0)}, {crop_u(x0), crop_v(y1)},
+                                {crop_u(x1), crop_v(y1)}};
+        quad(op, p, uv);
+    }
+    return true;
 }
 
-void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
-    const DrawList& frame = frames.last_frame();
-    SoftRenderer& art = frames.soft();
-    ++frame_;
-    ops_.clear();
-    vertices_.clear();
-    const bool bars = a.left() > 0 || a.top() > 0 || a.right() < a.fb_w || a.bottom() < a.fb_h;
-    if (bars) backdrop_ops(frame, art, assets, a);
-    const size_t game_ops = ops_.size();
-    for (const DrawCommand& c : frame) {
+void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, const FrameRecorder& frames,
+                               SoftRenderer& art, const Assets& assets, const GameArea& a) {
+    for (size_t i = from; i < to; ++i) {
+        const DrawCommand& c = frame[i];
         switch (c.kind) {
         case DrawCommand::Kind::Clear: {
             Op op;
@@ -464,11 +471,16 @@ void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
         }
     }
 
+}
+
+void GlCompositor::run_ops(const GameArea& a, unsigned framebuffer, size_t game_ops, bool clear_all) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, a.fb_w, a.fb_h);
     gl_.Disable(GL_SCISSOR_TEST);
-    gl_.ClearColor(0, 0, 0, 1);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    if (clear_all) {
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
     gl_.UseProgram(program_);
     gl_.Uniform2f(u_size_, float(a.fb_w), float(a.fb_h));
     gl_.Uniform1i(u_tex_, 0);
@@ -502,6 +514,114 @@ void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
         gl_.DrawArrays(GL_TRIANGLE_STRIP, op.first, 4);
     }
     gl_.Disable(GL_SCISSOR_TEST);
+}
+
+GLuint GlCompositor::Image::make(const GlApi& gl, int width, int height, GLenum filter) {
+    if (fbo && w == width && h == height) return fbo;
+    if (!texture) gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!fbo) gl.GenFramebuffers(1, &fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    w = ok ? width : 0;
+    h = ok ? height : 0;
+    return ok ? fbo : 0;
+}
+
+void GlCompositor::Image::free(const GlApi& gl) {
+    if (texture) gl.DeleteTextures(1, &texture);
+    if (fbo) gl.DeleteFramebuffers(1, &fbo);
+    texture = fbo = 0;
+    w = h = 0;
+}
+
+void GlCompositor::image_op(const Image& image, const GameArea& a) {
+    Op op;
+    op.texture = image.texture;
+    op.blend_off = true;
+    const float l = float(a.left()), t = float(a.top()), r = float(a.right()), b = float(a.bottom());
+    const float p[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};  // an image's rows go up
+    quad(op, p, uv);
+}
+
+void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const GameArea& a) {
+    const DrawList& frame = frames.last_frame();
+    SoftRenderer& art = frames.soft();
+    // As in the software, the first calls a frame shares with the frame before it
+    // are drawn once into a still image of the game's area, and copied from it on
+    // the frames that begin with the same calls: the backdrop, the figure and the
+    // veils under a moving control are not drawn again.
+    const int gw = a.right() - a.left(), gh = a.bottom() - a.top();
+    const GameArea inside{gw, gh, a.x - a.left(), a.y - a.top(), a.scale};
+    const bool same_place = still_.w == gw && still_.h == gh && still_scale_ == a.scale && still_x_ == inside.x &&
+                            still_y_ == inside.y;
+    size_t from = 0;
+    if (same_place && still_list_.size() >= 2 && still_list_.size() <= frame.size() &&
+        std::equal(still_list_.begin(), still_list_.end(), frame.begin())) {
+        from = still_list_.size();
+    } else {
+        size_t shared = 0;
+        while (shared < frame.size() && shared < previous_.size() && frame[shared] == previous_[shared]) ++shared;
+        still_list_.clear();
+        if (shared >= 2 && still_.make(gl_, gw, gh, GL_NEAREST)) {
+            // The ops so far (the bars) wait while the still is drawn.
+            std::vector<Op> waiting;
+            std::vector<float> waiting_vertices;
+            waiting.swap(ops_);
+            waiting_vertices.swap(vertices_);
+            command_ops(frame, 0, shared, frames, art, assets, inside);
+            run_ops(inside, still_.fbo, 0, true);
+            ops_.swap(waiting);
+            vertices_.swap(waiting_vertices);
+            still_list_.assign(frame.begin(), frame.begin() + std::ptrdiff_t(shared));
+            still_scale_ = a.scale, still_x_ = inside.x, still_y_ = inside.y;
+            from = shared;
+        }
+    }
+    previous_ = frame;
+    if (from > 0) image_op(still_, a);
+    command_ops(frame, from, frame.size(), frames, art, assets, a);
+}
+
+void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
+    const DrawList& frame = frames.last_frame();
+    ++frame_;
+    ops_.clear();
+    vertices_.clear();
+    const bool bars = a.left() > 0 || a.top() > 0 || a.right() < a.fb_w || a.bottom() < a.fb_h;
+    const bool bars_drawn = bars && backdrop_ops(frame, frames.soft(), assets, a);
+    const bool clear_all = bars && !bars_drawn;
+    // Drawn larger than its art, the game gains nothing from drawing each layer at
+    // the screen's size: it is drawn at the art's own density into an image, and
+    // the image is scaled up once.
+    if (a.scale > kArtDensity) {
+        const GameArea art_size{int(kRoomWidth * kArtDensity), int(kRoomHeight * kArtDensity), 0, 0, kArtDensity};
+        if (canvas_.make(gl_, art_size.fb_w, art_size.fb_h, GL_LINEAR)) {
+            std::vector<Op> bar_ops;
+            std::vector<float> bar_vertices;
+            bar_ops.swap(ops_);
+            bar_vertices.swap(vertices_);
+            game_ops(frames, assets, art_size);
+            run_ops(art_size, canvas_.fbo, 0, true);
+            ops_.swap(bar_ops);
+            vertices_.swap(bar_vertices);
+            const size_t first = ops_.size();
+            image_op(canvas_, a);
+            run_ops(a, framebuffer, first, clear_all);
+            return;
+        }
+    }
+    const size_t first = ops_.size();
+    game_ops(frames, assets, a);
+    const bool covered = !frame.empty() && frame[0].kind == DrawCommand::Kind::Clear;
+    run_ops(a, framebuffer, first, clear_all || !covered);
 }
 
 void GlCompositor::set_overlay(const Pixmap& image, int x, int y) {

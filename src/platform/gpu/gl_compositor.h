@@ -60,6 +60,8 @@ public:
     Pixmap read(int x, int y, int w, int h, int fb_h) const;
 
     size_t texture_bytes() const { return texture_bytes_; }
+    // Texels per game pixel of the art the compositor is given.
+    static constexpr double kArtDensity = 1;
     // Textures are dropped, those used longest ago first, beyond this.
     static constexpr size_t kTextureBudget = 96u << 20;
 
@@ -72,6 +74,7 @@ private:
         double ox = 0, oy = 0, cw = 0, ch = 0;
         int density = 1;
         bool swap = true;  // stored as ARGB words, whose bytes read as BGRA
+        bool opaque = false;  // every texel of the crop
         size_t bytes = 0;
         std::uint64_t version = 0;
         std::uint64_t used = 0;  // the last frame that drew it
@@ -101,8 +104,23 @@ private:
     // bottom-right) in framebuffer pixels and texture coordinates uv[0..3].
     void quad(Op op, const float (&p)[4][2], const float (&uv)[4][2]);
     void sprite_ops(const DrawCommand& c, SoftRenderer& art, const Assets& assets, const GameArea& a);
-    void backdrop_ops(const DrawList& frame, SoftRenderer& art, const Assets& assets, const GameArea& a);
-    void run_ops(const GameArea& a);
+    // The frame's backdrop in the bars around the game; false if it has none.
+    bool backdrop_ops(const DrawList& frame, SoftRenderer& art, const Assets& assets, const GameArea& a);
+    void command_ops(const DrawList& frame, size_t from, size_t to, const FrameRecorder& frames, SoftRenderer& art,
+                     const Assets& assets, const GameArea& a);
+    // Draws the ops into a framebuffer; those from `game_ops` on stay in the game's area.
+    void run_ops(const GameArea& a, unsigned framebuffer, size_t game_ops, bool clear_all);
+    // An image the compositor draws into and then draws from.
+    struct Image {
+        GLuint fbo = 0, texture = 0;
+        int w = 0, h = 0;
+        GLuint make(const GlApi& gl, int width, int height, GLenum filter);  // 0 if it cannot be
+        void free(const GlApi& gl);
+    };
+    // The image laid over the game's area, opaque.
+    void image_op(const Image& image, const GameArea& a);
+    // The frame's calls, those the still holds copied from it.
+    void game_ops(FrameRecorder& frames, const Assets& assets, const GameArea& a);
 
     const GlApi& gl_;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
@@ -115,6 +133,12 @@ private:
     std::vector<Op> ops_;
     std::vector<float> vertices_;
     size_t vbo_floats_ = 0;
+    // The still: the image of the game's area after the first `still_list_` calls.
+    Image still_;
+    double still_scale_ = 0, still_x_ = 0, still_y_ = 0;
+    // The game at its art's density, when the screen shows it larger.
+    Image canvas_;
+    DrawList still_list_, previous_;
     GLuint overlay_ = 0;
     int overlay_x_ = 0, overlay_y_ = 0, overlay_w_ = 0, overlay_h_ = 0;
     std::vector<std::uint32_t> staging_;
