@@ -1,24 +1,38 @@
-# The save file's own tests beyond the suite's: a fuzz target for the INI reader, and
-# the path of the real game binary for the suite's crash tests, which kill it.
+# Tests beyond the suite's: fuzz targets for the readers of outside files (the INI
+# reader of the save, the art pack reader), and the path of the real game binary for
+# the suite's crash tests, which kill it.
 #
-# The fuzz target uses clang's libFuzzer with AddressSanitizer and
+# The fuzz targets use clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer. The rest of the game builds with the project's compiler,
-# so this one program (the reader and the fuzzer's entry, plain C++ with no other
-# dependency) is compiled by clang directly. scripts/fuzz.sh runs it.
+# so these programs (a reader and the fuzzer's entry, plain C++ with no other
+# dependency) are compiled by clang directly. scripts/fuzz.sh runs them.
 
 find_program(SILKWARD_CLANG NAMES clang++ clang++-14 DOC "clang, for the fuzz target")
 if(SILKWARD_CLANG)
   set(fuzz_ini ${CMAKE_BINARY_DIR}/fuzz_ini)
+  set(fuzz_ini_sources ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/number_text.cpp
+                        ${CMAKE_SOURCE_DIR}/src/platform/file_store.cpp)
   add_custom_command(OUTPUT ${fuzz_ini}
     COMMAND ${SILKWARD_CLANG} -std=c++20 -O1 -g -fno-omit-frame-pointer
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
             -I${CMAKE_SOURCE_DIR}/src
-            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp -o ${fuzz_ini}
-    DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${CMAKE_SOURCE_DIR}/src/platform/ini.cpp
-            ${CMAKE_SOURCE_DIR}/src/platform/ini.h
+            ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${fuzz_ini_sources} -o ${fuzz_ini}
+    DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_ini.cpp ${fuzz_ini_sources} ${CMAKE_SOURCE_DIR}/src/platform/ini.h
     COMMENT "Building the save file fuzzer"
     VERBATIM)
-  add_custom_target(silkward_fuzz ALL DEPENDS ${fuzz_ini})
+  set(fuzz_pack ${CMAKE_BINARY_DIR}/fuzz_pack)
+  set(fuzz_pack_sources ${CMAKE_SOURCE_DIR}/fuzz/fuzz_pack.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/pack_reader.cpp
+      ${CMAKE_SOURCE_DIR}/src/platform/render/lz4_block.cpp ${CMAKE_SOURCE_DIR}/src/platform/render/raster.cpp
+      ${CMAKE_SOURCE_DIR}/src/platform/render/text_cache.cpp)
+  file(GLOB fuzz_pack_headers ${CMAKE_SOURCE_DIR}/src/platform/render/*.h ${CMAKE_SOURCE_DIR}/src/platform/pack_format.h)
+  add_custom_command(OUTPUT ${fuzz_pack}
+    COMMAND ${SILKWARD_CLANG} -std=c++20 -O1 -g -fno-omit-frame-pointer
+            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+            -I${CMAKE_SOURCE_DIR}/src ${fuzz_pack_sources} -o ${fuzz_pack}
+    DEPENDS ${fuzz_pack_sources} ${fuzz_pack_headers}
+    COMMENT "Building the art pack fuzzer"
+    VERBATIM)
+  add_custom_target(silkward_fuzz ALL DEPENDS ${fuzz_ini} ${fuzz_pack})
 else()
   message(WARNING "clang++ not found: no fuzz target (scripts/setup.sh installs it)")
 endif()

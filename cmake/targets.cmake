@@ -30,17 +30,26 @@ target_include_directories(engine PUBLIC src)
 
 add_library(platform_core STATIC
   src/platform/clock.cpp
+  src/platform/file_store.cpp
   src/platform/files.cpp
   src/platform/ini.cpp
+  src/platform/labelled_ads.cpp
   src/platform/links.cpp
   src/platform/notifications.cpp
+  src/platform/number_text.cpp
+  src/platform/question_queue.cpp
   src/platform/sdcard.cpp
   src/platform/gpu/draw_list.cpp
   src/platform/gpu/frame_recorder.cpp
+  src/platform/render/frame_cache.cpp
   src/platform/render/frame_commands.cpp
   src/platform/render/lz4_block.cpp
+  src/platform/render/pack_reader.cpp
   src/platform/render/png.cpp
+  src/platform/render/raster.cpp
   src/platform/render/soft_renderer.cpp
+  src/platform/render/text_cache.cpp
+  src/platform/render/variant_cache.cpp
   src/platform/scripted/scripted.cpp)
 target_include_directories(platform_core PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(platform_core PUBLIC engine)
@@ -100,9 +109,6 @@ if(EMSCRIPTEN)
     src/platform/web/web_platform.cpp
     src/platform/web/web_services.cpp)
   target_link_libraries(web PUBLIC platform_core)
-  # The web toolchain's library lacks the double forms of to_chars and from_chars,
-  # which the INI storage writes and reads with.
-  target_sources(platform_core PRIVATE src/platform/web/charconv_double.cpp)
 else()
   add_library(sdl STATIC
     src/platform/sdl/mixer_audio.cpp
@@ -123,8 +129,9 @@ else()
     src/platform/desktop/share.cpp)
   target_link_libraries(desktop PUBLIC sdl platform_core SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 
-  # The desktop program's command line and its views of the character.
-  target_sources(runner PRIVATE src/runner/cli.cpp src/runner/views.cpp)
+  # The desktop program's command line, its lock on the data folder and its views of
+  # the character.
+  target_sources(runner PRIVATE src/runner/cli.cpp src/runner/session_lock.cpp src/runner/views.cpp)
 
   # SDL's headers also sit under the system's include folder (as <SDL2/...>), which
   # every target reaches. The layers beneath the desktop find, under the same names,
@@ -141,5 +148,6 @@ else()
 endif()
 
 # The compositor's blending loops are the game's hot path; let the compiler unroll and vectorise them.
-set_source_files_properties(src/platform/render/soft_renderer.cpp src/platform/render/png.cpp
+set_source_files_properties(src/platform/render/raster.cpp src/platform/render/soft_renderer.cpp
+  src/platform/render/variant_cache.cpp src/platform/render/text_cache.cpp src/platform/render/png.cpp
   src/platform/render/lz4_block.cpp PROPERTIES COMPILE_OPTIONS "-O3")

@@ -21,8 +21,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 # (about twice as fast; phones' browsers have them since 2021-2023). Integer and
 # strict floating-point arithmetic, so the pixels stay exactly the native ones.
 add_compile_options(-msimd128)
-# The web toolchain's library lacks the double forms of to_chars and from_chars.
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_double.h)
 
 include(cmake/targets.cmake)
 
@@ -30,9 +28,14 @@ include(cmake/targets.cmake)
 # include folder as a whole would bring its C library along.
 set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE})
-if(EXISTS /usr/include/nlohmann AND NOT EXISTS ${WEB_HOST_INCLUDE}/nlohmann)
-  file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_INCLUDE}/nlohmann SYMBOLIC)
-endif()
+foreach(lib nlohmann fast_float)
+  if(EXISTS /usr/include/${lib} AND NOT EXISTS ${WEB_HOST_INCLUDE}/${lib})
+    file(CREATE_LINK /usr/include/${lib} ${WEB_HOST_INCLUDE}/${lib} SYMBOLIC)
+  endif()
+endforeach()
+
+# The game's number text reads with fast_float.
+target_include_directories(platform_core SYSTEM PRIVATE ${WEB_HOST_INCLUDE})
 
 # The runner, for the replay mode: its script language reads JSON, and the game finds
 # its art and sounds in the site's own folder.

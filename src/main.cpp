@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "runner/cli.h"
 #include "runner/headless.h"
+#include "runner/session_lock.h"
 #include "runner/views.h"
 #include "runner/window_loop.h"
 
@@ -36,6 +37,21 @@ int main(int argc, char** argv) {
         if (!cl.views.empty()) ok &= sw::write_views(s, cl.views);
         if (!cl.contact_sheet.empty()) ok &= sw::write_contact_sheet(s, cl.contact_sheet);
         return ok ? 0 : 1;
+    }
+    // One copy of the game per save: a second one hands over to the first.
+    sw::SessionLock::listen_for_requests();
+    const sw::SessionLock lock(o.data_dir);
+    if (!lock.held()) {
+        if (!cl.headless && lock.ask_holder_to_come_forward()) {
+            std::fprintf(stderr, "silkward: the game is already open on %s; its window comes to the front\n",
+                         o.data_dir.c_str());
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "silkward: the game is already running on %s (process %ld); close it or name another folder "
+                     "with --data\n",
+                     o.data_dir.c_str(), long(lock.holder()));
+        return 4;
     }
     if (cl.headless) return sw::run_headless(cl.run);
     return sw::run_window(o);

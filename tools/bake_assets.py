@@ -17,15 +17,19 @@ def run_generators(src, out):
     roots = []
     if not os.path.isdir(gen_dir):
         return roots
-    for script in sorted(os.listdir(gen_dir)):
-        if not script.endswith(".py"):
+    # A generator is a script, or a package run as a module (a folder with a __main__.py).
+    for entry in sorted(os.listdir(gen_dir)):
+        if entry.endswith(".py"):
+            stem, command = entry[:-3], [os.path.join(gen_dir, entry)]
+        elif os.path.isfile(os.path.join(gen_dir, entry, "__main__.py")):
+            stem, command = entry, ["-m", entry]
+        else:
             continue
-        stem = script[:-3]
-        final = os.path.join(out, "gen", stem)
+        final = os.path.abspath(os.path.join(out, "gen", stem))
         fresh = final + ".new"
         shutil.rmtree(fresh, ignore_errors=True)
         os.makedirs(fresh)
-        subprocess.run([sys.executable, os.path.join(gen_dir, script), fresh], check=True)
+        subprocess.run([sys.executable, "-B"] + command + [fresh], cwd=gen_dir, check=True)
         sync_tree(fresh, final)
         shutil.rmtree(fresh, ignore_errors=True)
         roots.append(final)

@@ -6,8 +6,8 @@ Writes OUTDIR/spr_btn_<item>/0.svg and sprite.txt for every item button.
 
 Every button is a 128 x 150 badge drawn about its centre (64, 75): a white card
 with a soft navy shadow and a rim, and inside it the item itself.  Garments are
-the character's own layers (from character.py), cropped and enlarged to fill the
-card and coloured with a sample A and B colour the way the game tints them:
+the character's own layers (from the character package), cropped and enlarged
+to fill the card and coloured with a sample A and B colour the way the game tints them:
 each layer is multiplied by its colour channel by channel.  Backdrops are shown
 as a rounded window onto the scene.
 

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 #include <filesystem>
 
 #include "clock.h"
-#include "ini.h"
+#include "file_store.h"
 
 namespace sw::desktop {
 
@@ -37,45 +38,52 @@ bool write_atomically(const std::string& path, const std::string& data, std::str
     return replace_file(path, data, error);
 }
 
-bool read_whole(const std::string& path, std::string& out, std::string* error) {
+bool read_whole(const std::string& path, std::string& out, std::string* error, size_t limit) {
+    switch (read_file(path, out, error, limit)) {
+        case ReadResult::Read: return true;
+        case ReadResult::Missing: set(error, "missing"); break;
+        case ReadResult::TooLarge:
+        case ReadResult::NotAFile:
+        case ReadResult::Failed: break;
+    }
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        set(error, errno == ENOENT ? "missing" : std::string(std::strerror(errno)));
-        return false;
-    }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            set(error, std::strerror(errno));
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return true;
+    return false;
 }
 
-bool copy_atomically(const std::string& from, const std::string& to, std::string* error) {
-    std::string data, why;
-    if (!read_whole(from, data, &why)) {
-        set(error, "cannot read " + from + ": " + why);
-        return false;
+std::string write_new(const std::vector<std::string>& names, const std::string& data, std::string* error) {
+    if (names.empty()) return "";
+    std::string why;
+    const std::string tmp = make_temp_beside(names.front(), &why);
+    if (tmp.empty() || !replace_file(tmp, data, &why)) {
+        if (!tmp.empty()) ::unlink(tmp.c_str());
+        set(error, why);
+        return "";
     }
-    return write_atomically(to, data, error);
+    for (const std::string& name : names) {
+        const Placed placed = place_file(tmp, name, &why);
+        if (placed == Placed::Done) return name;
+        if (placed == Placed::Failed) break;
+        why = "every name is taken";
+    }
+    ::unlink(tmp.c_str());
+    set(error, why);
+    return "";
 }
 
 bool append_line(const std::string& path, const std::string& line, std::string* error) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         set(error, "cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        set(error, "cannot append to " + path + ": it is not a regular file");
+        ::close(fd);
         return false;
     }
     const std::string text = line + "\n";

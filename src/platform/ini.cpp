@@ -1,184 +1,24 @@
 #include "ini.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+
+#include "number_text.h"
 
 namespace sw {
 
-// --- whole-file writes ------------------------------------------------------------------
-
 namespace {
 
-void say(std::string* error, const std::string& what) {
-    if (error) *error = what;
-}
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 
-std::string folder_of(const std::string& path) {
-    const std::filesystem::path p(path);
-    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-}
-
-// Temporary files are named after their target and the writer's process, so that a
-// later write can tell the leftovers of a killed writer from a write in progress.
-std::string temp_prefix(const std::string& path) {
-    return std::filesystem::path(path).filename().string() + ".tmp-";
-}
-
-void clear_stale_temps(const std::string& path) {
-    const std::string prefix = temp_prefix(path);
-    DIR* dir = ::opendir(folder_of(path).c_str());
-    if (!dir) return;
-    while (const dirent* e = ::readdir(dir)) {
-        const char* name = e->d_name;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
-        long pid = 0;
-        const char* p = name + prefix.size();
-        const auto [end, ec] = std::from_chars(p, p + std::strlen(p), pid);
-        if (ec != std::errc() || *end != '-' || pid <= 0 || pid == long(::getpid())) continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still be at work
-        ::unlinkat(::dirfd(dir), name, 0);
-    }
-    ::closedir(dir);
-}
-
-bool write_all(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-// The rename lives in the folder; flushing it too makes it survive a power cut.
-void sync_folder(const std::string& path) {
-    const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    ::fsync(dir);
-    ::close(dir);
-}
-
-// New files get the usual permissions, as the user's umask has them.
-mode_t file_mode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return mode_t(0644 & ~mask);
-    }();
-    return mode;
-}
-
-// mkstemp opens with O_CREAT | O_EXCL: the name is new, and nothing planted under it
-// (a file, a link) is ever opened.
-int open_temp(const std::string& path, std::string& name, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_of(path), ec);
-    clear_stale_temps(path);
-    std::string pattern = path + ".tmp-" + std::to_string(long(::getpid())) + "-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        say(error, "cannot create a temporary file beside " + path + ": " + std::strerror(errno));
-        return -1;
-    }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fchmod(fd, file_mode());
-    name = pattern;
-    return fd;
-}
-
-}  // namespace
-
-bool replace_file(const std::string& path, const std::string& data, std::string* error) {
-    std::string tmp;
-    const int fd = open_temp(path, tmp, error);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data) && ::fsync(fd) == 0;
-    int why = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = errno;
-    }
-    if (!ok) {
-        say(error, "cannot write " + path + ": " + std::strerror(why));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    sync_folder(path);
-    return true;
-}
-
-std::string make_temp_beside(const std::string& path, std::string* error) {
-    std::string name;
-    const int fd = open_temp(path, name, error);
-    if (fd < 0) return "";
-    ::close(fd);
-    return name;
-}
-
-Placed place_file(const std::string& from, const std::string& to, std::string* error) {
-    // The picture reaches the disk before it gets its name, so a crash never leaves a
-    // named file with nothing in it.
-    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!flushed) {
-        if (error) *error = from + ": " + std::strerror(errno);
-        return Placed::Failed;
-    }
-    // A hard link is made only under a free name; then the temporary name goes.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        sync_folder(to);
-        return Placed::Done;
-    }
-    if (errno == EEXIST) return Placed::Taken;
-#if defined(__linux__) && defined(SYS_renameat2) && !defined(__EMSCRIPTEN__)
-    // Cards formatted without hard links: a rename that refuses to replace.
-    constexpr unsigned kNoReplace = 1;
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), kNoReplace) == 0) {
-        sync_folder(to);
-        return Placed::Done;
-    }
-    if (errno == EEXIST) return Placed::Taken;
-#endif
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) return Placed::Taken;
-    if (errno != ENOENT || std::rename(from.c_str(), to.c_str()) != 0) {
-        say(error, "cannot name the file " + to + ": " + std::strerror(errno));
-        return Placed::Failed;
-    }
-    sync_folder(to);
-    return Placed::Done;
-}
-
-// --- reading and writing keys -------------------------------------------------------------
-
-namespace {
-
+// Blanks, and the NUL bytes some editors and crashed writers leave at a line's ends.
 std::string_view trim(std::string_view s) {
     size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    while (a < b && blank(s[a])) ++a;
+    while (b > a && blank(s[b - 1])) --b;
     return s.substr(a, b - a);
 }
 
@@ -194,11 +34,50 @@ bool parse_number(std::string_view text, double& out) {
     std::string_view t = trim(text);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    if (t.empty()) return false;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return false;
-    out = v;
+    return parse_double(t, out);
+}
+
+void put_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Windows' Notepad saves "Unicode" as UTF-16 with a byte-order mark; the keys are
+// read from its UTF-8 form. A lone surrogate becomes the replacement character.
+bool utf16_to_utf8(std::string_view text, std::string& out) {
+    if (text.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+    const bool little = b0 == 0xFF && b1 == 0xFE;
+    if (!little && !(b0 == 0xFE && b1 == 0xFF)) return false;
+    auto unit = [&](size_t i) {
+        const auto lo = static_cast<unsigned char>(text[i + (little ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(text[i + (little ? 1 : 0)]);
+        return char32_t(hi << 8 | lo);
+    };
+    out.clear();
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < text.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        put_utf8(out, c);
+    }
     return true;
 }
 
@@ -206,12 +85,12 @@ bool parse_number(std::string_view text, double& out) {
 
 IniFile& IniFile::operator=(IniFile&& o) noexcept {
     if (this != &o) {
-        close();
         path_ = std::move(o.path_);
         sections_ = std::move(o.sections_);
         index_ = std::move(o.index_);
         writer_ = std::move(o.writer_);
         error_ = std::move(o.error_);
+        found_ = o.found_;
         open_ = o.open_;
         dirty_ = o.dirty_;
         readable_ = o.readable_;
@@ -220,14 +99,9 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
     return *this;
 }
 
-std::string IniFile::format(double value) {
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-}
+std::string IniFile::format(double value) { return format_double(value); }
 
 bool IniFile::open(const std::string& path) {
-    close();
     path_ = path;
     sections_.clear();
     index_.clear();
@@ -235,67 +109,76 @@ bool IniFile::open(const std::string& path) {
     open_ = true;
     dirty_ = false;
     readable_ = true;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;  // a missing file is an empty one
-        // A file that is there but cannot be read must not be replaced by the few keys
-        // written now: it reads as defaults and keeps its contents.
-        error_ = "cannot read " + path + ": " + std::strerror(errno);
-        readable_ = false;
-        return false;
-    }
     std::string text;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(size_t(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = "cannot read " + path + ": " + std::strerror(errno);
-            readable_ = false;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buf, size_t(n));
+    read_ = read_file(path, text, &error_);
+    switch (read_) {
+        case ReadResult::Missing:
+            found_ = Found::Nothing;
+            return true;
+        case ReadResult::Read:
+            found_ = load(text) ? Found::Keys : Found::Damaged;
+            return true;
+        case ReadResult::TooLarge:
+            // Its first part still holds the keys the game wrote at the top; the line
+            // the limit cuts through is not one of them.
+            text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+            load(text);
+            found_ = Found::Damaged;
+            return true;
+        case ReadResult::NotAFile:
+        case ReadResult::Failed:
+            break;
     }
-    ::close(fd);
-    load(text);
-    return true;
+    // A file that is there but cannot be read must not be replaced by the few keys
+    // written now: it reads as defaults and keeps its contents.
+    found_ = Found::Unreadable;
+    readable_ = false;
+    return false;
 }
 
-void IniFile::load(std::string_view text) {
+bool IniFile::load(std::string_view text) {
     sections_.clear();
     index_.clear();
+    std::string wide;
+    if (utf16_to_utf8(text, wide)) text = wide;
     size_t current = size_t(-1);
+    bool understood = true;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
+        size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
+        understood &= load_line(text.substr(pos, end - pos), current);
         pos = end + 1;
-        if (line.find('\0') != std::string_view::npos) continue;  // not text
-        const std::string_view t = line_start(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t.front() == '[') {
-            const size_t close_at = t.find(']');
-            if (close_at == std::string_view::npos) continue;
-            const std::string name(trim(t.substr(1, close_at - 1)));
-            section(name);
-            current = index_[name];
-            continue;
-        }
-        const size_t eq = t.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = trim(t.substr(0, eq));
-        if (key.empty()) continue;
-        if (current == size_t(-1)) {
-            section("");
-            current = index_[""];
-        }
-        set(sections_[current], key, std::string(trim(t.substr(eq + 1))));
     }
+    return understood;
+}
+
+// One line into its section; false if it is none of the things an INI line may be.
+bool IniFile::load_line(std::string_view line, size_t& current) {
+    const std::string_view t = line_start(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') return true;
+    // NUL bytes within a line, or bytes that are never text, are no key of ours.
+    if (t.find_first_of(std::string_view("\0\xFE\xFF", 3)) != std::string_view::npos) return false;
+    if (t.front() == '[') {
+        const size_t close_at = t.find(']');
+        if (close_at == std::string_view::npos) return false;
+        const std::string name(trim(t.substr(1, close_at - 1)));
+        section(name);
+        current = index_[name];
+        return true;
+    }
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view key = trim(t.substr(0, eq));
+    if (key.empty()) return false;
+    if (current == size_t(-1)) {
+        section("");
+        current = index_[""];
+    }
+    std::string_view value = t.substr(eq + 1);
+    value = trim(value.substr(0, value.find_first_of(";#")));
+    set(sections_[current], key, std::string(value));
+    return true;
 }
 
 std::string IniFile::text() const {
@@ -389,6 +272,68 @@ bool IniFile::close() {
     }
     if (!ok) std::fprintf(stderr, "could not save %s: %s\n", path_.c_str(), error_.c_str());
     return ok;
+}
+
+void IniStorage::tell(const std::string& about, const std::string& sentence) const {
+    if (!told_.insert(about).second) return;
+    if (reporter_) reporter_(sentence);
+    else std::fprintf(stderr, "silkward: %s\n", sentence.c_str());
+}
+
+IniFile IniStorage::open(const std::string& name) const {
+    const std::string where = path(name);
+    IniFile f;
+    bool readable = f.open(where);
+    // A disk that failed once may answer the next time; a folder or a FIFO stays one.
+    for (int again = 0; !readable && f.read_ == ReadResult::Failed && again < 2; ++again) readable = f.open(where);
+    if (on_saved_) {
+        f.set_writer([writer = writer_, on_saved = on_saved_, name](const std::string& p, const std::string& data,
+                                                                   std::string* error) {
+            const bool ok = writer ? writer(p, data, error) : replace_file(p, data, error);
+            if (ok) on_saved(name);
+            return ok;
+        });
+    } else if (writer_) {
+        f.set_writer(writer_);
+    }
+    if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) {
+        read_before_.insert(name);
+        return f;
+    }
+    if (f.found() == IniFile::Found::Unreadable && read_before_.count(name)) {
+        tell(where, name + " cannot be read just now (" + f.error_ + "): nothing is saved to it until it can be read");
+        return f;
+    }
+
+    std::error_code ec;
+    if (std::filesystem::exists(folder_, ec) && !std::filesystem::is_directory(folder_, ec)) {
+        tell(folder_, "The game's data folder " + folder_ + " is a file, not a folder: nothing can be saved");
+        return f;
+    }
+    const bool damaged = f.found() == IniFile::Found::Damaged;
+    const std::string trouble = f.error_.empty() ? std::string("lines that are not keys") : f.error_;
+    std::string why;
+    const std::string kept = keep_aside(where, damaged ? "damaged" : "unreadable", &why);
+    if (kept.empty()) {
+        // Nothing of it is lost as long as nothing is written over it.
+        f.readable_ = false;
+        f.error_ = why;
+        tell(where, name + " could not be read (" + trouble + ") nor kept aside (" + why +
+                        "): nothing is saved to it until it can be read");
+        return f;
+    }
+    // What could be read, and what is written now, goes in its place at close.
+    f.readable_ = true;
+    f.dirty_ = true;
+    f.error_.clear();
+    const std::string kept_name = std::filesystem::path(kept).filename().string();
+    if (damaged)
+        tell(where, name + " was damaged (" + trouble +
+                        "): the game goes on from what could be read, and the file as it was is kept as " + kept_name);
+    else
+        tell(where,
+             name + " could not be read (" + trouble + "): it is kept as " + kept_name + " and the game starts afresh");
+    return f;
 }
 
 }  // namespace sw

@@ -1,70 +1,70 @@
 // INI files in the game's data folder: sections of key=value lines, every value a
-// number. A file is opened, read and written, and closed within one handler.
-// Closing writes the changes, if any, by replacing the file atomically (a temporary
-// file of its own, flushed and renamed over the old one), so a crash or a full disk
-// never leaves a torn or empty file: either the old keys or the new ones are there.
+// number. A file is opened, read and written, and closed within one handler; only
+// close writes, by replacing the file whole (file_store.h), so either the old keys or
+// the new ones are on the disk. An IniFile dropped without close writes nothing.
 //
-// Reading is forgiving and takes time in proportion to the file: a missing file or
-// key, a value that is not a number, NaN or infinity, and lines that are not
-// key=value all read as the default; a leading byte-order mark and CR line ends are
-// skipped; of a key given twice the last one counts. Keys that cannot be read, and
-// keys that stand before the first section, are kept when the file is written again.
+// Reading takes what a plain text editor may have made of the file: CRLF or CR line
+// ends, a byte-order mark, UTF-16 with its mark, a "; comment" or "# comment" after
+// a value, NUL bytes at a line's ends. A missing key, a value that is not a number,
+// NaN or infinity read as the default; of a key given twice the last one counts.
+// Keys that cannot be read, and keys that stand before the first section, are kept
+// when the file is written again.
+//
+// Opening tells "no file yet" (defaults) from a file that is there but cannot be
+// read (an error of the disk, a folder or FIFO in its place) and from one damaged
+// beyond its keys (lines that are none of the above, or more than kMaxReadBytes).
+// A file that cannot be read is never written over; IniStorage keeps unreadable
+// and damaged files aside before the game goes on.
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "file_store.h"
 
 namespace sw {
 
 // How a file's new contents reach the disk; false (with a reason) if they did not.
 using FileWriter = std::function<bool(const std::string& path, const std::string& data, std::string* error)>;
 
-// Writes `data` to a fresh temporary file beside `path` (created exclusively, so a
-// link planted there is never followed), flushes it and renames it over `path`;
-// missing parent folders are made. A crash leaves the old file or the new one, and
-// on failure the old file is untouched. Temporary files left by writers that were
-// killed are cleared away by the next write of the same file.
-bool replace_file(const std::string& path, const std::string& data, std::string* error = nullptr);
-
-// An empty file beside `path`, made exclusively under a name of its own, for writers
-// that need a path to write into; "" if it cannot be made.
-std::string make_temp_beside(const std::string& path, std::string* error = nullptr);
-
-// Gives a finished file at `from` the name `to`, but only if nothing has that name
-// yet: an existing file is never replaced. The file is flushed to the disk first.
-// On Taken and Failed `from` stays.
-enum class Placed { Done, Taken, Failed };
-Placed place_file(const std::string& from, const std::string& to, std::string* error = nullptr);
-
 class IniFile {
 public:
+    enum class Found {
+        Nothing,     // no file: every key reads as its default
+        Keys,        // a file the game can read whole
+        Damaged,     // a file with keys that can be read and more that cannot
+        Unreadable,  // a file that is there but cannot be read at all
+    };
+
     IniFile() = default;
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
     IniFile(IniFile&& o) noexcept { *this = std::move(o); }
     IniFile& operator=(IniFile&& o) noexcept;
-    ~IniFile() { close(); }
 
     // False if the file is there but cannot be read: it then reads as defaults and
     // close never replaces it.
     bool open(const std::string& path);
+    Found found() const { return found_; }
     double read(const std::string& section, const std::string& key, double def) const;
     void write(const std::string& section, const std::string& key, double value);
     void remove(const std::string& section, const std::string& key);
     // Writes the file if it changed; false if that failed (the old file is then intact).
     bool close();
     bool is_open() const { return open_; }
-    // Why the last close failed.
+    // Why the last open or close failed.
     const std::string& error() const { return error_; }
     // Where close writes; by default replace_file.
     void set_writer(FileWriter writer) { writer_ = std::move(writer); }
 
     // The keys of a file's text, as open reads them (tests and the fuzzer feed text
-    // here). Such keys live in memory only: without open, close writes nothing.
-    void load(std::string_view text);
+    // here); false if some of the text is not keys. Such keys live in memory only:
+    // without open, close writes nothing.
+    bool load(std::string_view text);
     // The text close would write.
     std::string text() const;
 
@@ -72,6 +72,8 @@ public:
     static std::string format(double value);
 
 private:
+    friend class IniStorage;
+
     struct Entry {
         std::string key, value;
         bool live = true;  // false once removed; the slot keeps the key's place
@@ -81,6 +83,7 @@ private:
         std::vector<Entry> entries;
         std::unordered_map<std::string, size_t> index;
     };
+    bool load_line(std::string_view line, size_t& current);
     Section* find(const std::string& section);
     const Section* find(const std::string& section) const;
     Section& section(const std::string& name);
@@ -91,30 +94,43 @@ private:
     std::unordered_map<std::string, size_t> index_;
     FileWriter writer_;
     std::string error_;
+    Found found_ = Found::Nothing;
+    ReadResult read_ = ReadResult::Missing;
     bool open_ = false;
     bool dirty_ = false;
     bool readable_ = true;  // false when the file is there but could not be read
 };
 
-// The folder where the game keeps its INI files.
+// The folder where the game keeps its INI files. A file found damaged or unreadable
+// is kept aside under a dated name ("gamedata.ini.damaged-20261225-101500") and the
+// player is told once; the game goes on from the keys that could be read. If it
+// cannot be kept, it is left alone and nothing is written over it. A file that read
+// well earlier in the run and fails now is a failing disk, not a damaged file: it
+// stays where it is and is not written over while it cannot be read.
 class IniStorage {
 public:
     explicit IniStorage(std::string folder) : folder_(std::move(folder)) {}
     const std::string& folder() const { return folder_; }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    IniFile open(const std::string& name) const {
-        IniFile f;
-        f.open(path(name));
-        if (writer_) f.set_writer(writer_);
-        return f;
-    }
+    IniFile open(const std::string& name) const;
     // Every file opened from here on is written through `writer` (an empty one puts
     // back the atomic replacement).
     void set_writer(FileWriter writer) { writer_ = std::move(writer); }
+    // Told, in a sentence for the player, of a file that could not be read; by
+    // default the sentence goes to standard error.
+    void set_reporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+    // Told the name of each file once a close has put its new keys on the disk.
+    void set_on_saved(std::function<void(const std::string&)> on_saved) { on_saved_ = std::move(on_saved); }
 
 private:
+    void tell(const std::string& about, const std::string& sentence) const;
+
     std::string folder_;
     FileWriter writer_;
+    std::function<void(const std::string&)> reporter_;
+    std::function<void(const std::string&)> on_saved_;
+    mutable std::set<std::string> told_;
+    mutable std::set<std::string> read_before_;  // files read whole in this run
 };
 
 }  // namespace sw

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "files.h"
-#include "ini.h"
+#include "number_text.h"
 
 namespace sw {
 
@@ -62,7 +62,7 @@ std::vector<std::string> split_tabs(const std::string& line) {
 std::string DesktopNotifications::encode(const std::vector<Note>& notes) {
     std::string out = "# Silkward Studio reminders: time, title, text, payload (tab-separated)\n";
     for (const auto& n : notes)
-        out += IniFile::format(n.when) + "\t" + escape(n.title) + "\t" + escape(n.text) + "\t" + escape(n.data) + "\n";
+        out += format_double(n.when) + "\t" + escape(n.title) + "\t" + escape(n.text) + "\t" + escape(n.data) + "\n";
     return out;
 }
 
@@ -85,10 +85,7 @@ std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::
             continue;
         }
         Note n;
-        const char* first = parts[0].data();
-        const char* last = first + parts[0].size();
-        const auto [ptr, ec] = std::from_chars(first, last, n.when);
-        if (ec != std::errc() || ptr != last || !std::isfinite(n.when)) {
+        if (!parse_double(parts[0], n.when)) {
             reject("the time \"" + parts[0].substr(0, 40) + "\" is not a number");
             continue;
         }
@@ -101,26 +98,33 @@ std::vector<DesktopNotifications::Note> DesktopNotifications::decode(const std::
     return notes;
 }
 
-DesktopNotifications::DesktopNotifications(std::string data_dir, desktop::Outbox& out, DebugLog& log,
+DesktopNotifications::DesktopNotifications(std::string data_dir, Outbox& out, DebugLog& log,
                                            CallLog& calls)
     : dir_(std::move(data_dir)), out_(out), log_(log), calls_(calls) {
     load();
 }
 
-void DesktopNotifications::load() {
+bool DesktopNotifications::load() {
     std::string text, why;
-    if (!desktop::read_whole(path(), text, &why)) {
-        if (why == "missing") return;
-        log_.line("notifications: cannot read " + path() + ": " + why);
-        move_aside();
-        return;
+    bool read = false;
+    // A disk that failed once may answer the next time.
+    for (int attempt = 0; attempt < 3 && !read; ++attempt) {
+        read = desktop::read_whole(path(), text, &why);
+        if (!read && why == "missing") return readable_ = true;
     }
+    if (!read) {
+        // What cannot be read may still hold the reminders to come: it is left as it
+        // is, and nothing is written over it until it reads again.
+        log_.line("notifications: cannot read " + path() + ": " + why + "; it is left as it is");
+        return readable_ = false;
+    }
+    readable_ = true;
     std::vector<std::string> bad;
     notes_ = decode(text, bad);
     if (bad.empty()) {
         if (!notes_.empty())
             log_.line("notifications: " + std::to_string(notes_.size()) + " reminder(s) waiting in " + path());
-        return;
+        return true;
     }
     for (size_t i = 0; i < bad.size() && i < 5; ++i)
         log_.line("notifications: " + path() + " is damaged, " + bad[i]);
@@ -128,6 +132,7 @@ void DesktopNotifications::load() {
     move_aside();
     log_.line("notifications: kept the " + std::to_string(notes_.size()) + " reminder(s) that could be read");
     save();
+    return true;
 }
 
 // Keeps a file that could not be read, under a name no later damage overwrites: ".bad",
@@ -161,10 +166,34 @@ void DesktopNotifications::move_aside() {
     for (size_t i = 0; i + 2 < earlier.size(); ++i) fs::remove(earlier[i].second, ec);
 }
 
-void DesktopNotifications::save() {
+bool DesktopNotifications::save() {
+    if (!readable_) {
+        // The file that could not be read comes first: its reminders join ours.
+        std::vector<Note> ours = std::move(notes_);
+        notes_.clear();
+        if (!load()) {
+            notes_ = std::move(ours);
+            log_.line("notifications: cannot save the reminders: " + path() + " still cannot be read");
+            return false;
+        }
+        notes_.insert(notes_.end(), ours.begin(), ours.end());
+    }
+    // Delivered reminders stay on the disk until what they did is stored too.
+    std::vector<Note> kept = notes_;
+    kept.insert(kept.end(), delivered_.begin(), delivered_.end());
     std::string why;
-    if (!desktop::write_atomically(path(), encode(notes_), &why))
-        log_.line("notifications: cannot save the reminders: " + why);
+    if (desktop::write_atomically(path(), encode(kept), &why)) return true;
+    log_.line("notifications: cannot save the reminders: " + why);
+    return false;
+}
+
+void DesktopNotifications::wait_for_the_save() { wait_for_save_ = true; }
+
+void DesktopNotifications::save_stored() {
+    if (delivered_.empty()) return;
+    std::vector<Note> done = std::move(delivered_);
+    delivered_.clear();
+    if (!save()) delivered_ = std::move(done);
 }
 
 void DesktopNotifications::schedule(double when, const std::string& title, const std::string& text,
@@ -194,7 +223,8 @@ void DesktopNotifications::poll(double now) {
     const bool running = polled_;  // those due at the first poll came due while the game was closed
     polled_ = true;
     if (due.empty()) return;
-    save();
+    if (wait_for_save_) delivered_.insert(delivered_.end(), due.begin(), due.end());
+    else save();
     std::stable_sort(due.begin(), due.end(), [](const Note& a, const Note& b) { return a.when < b.when; });
     for (auto& n : due) {
         log_.line("notifications: delivering \"" + n.title + "\": " + n.text);

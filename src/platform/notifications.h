@@ -6,7 +6,14 @@
 // The file holds one reminder a line: the time (seconds since 1970, exact), the title,
 // the text and the payload, separated by tabs, with "\t", "\n", "\r" and "\\" standing
 // for those characters. A damaged file is never thrown away: the reminders that can be
-// read are kept, and the file as it was is moved aside as notifications.txt.bad.
+// read are kept, and the file as it was is moved aside as notifications.txt.bad. A
+// file that cannot be read at all (the disk fails) is left as it is and never
+// written over until it reads again.
+//
+// A reminder that is delivered can leave the file at once, or (wait_for_the_save)
+// only once the game's save has been written after it: what it did (the day's gift
+// made due) is then on the disk as well, and a crash or a full disk in between only
+// means it is delivered again at the next start.
 #pragma once
 #include <functional>
 #include <string>
@@ -27,10 +34,15 @@ public:
     };
 
     // Reads what is waiting in `data_dir`.
-    DesktopNotifications(std::string data_dir, desktop::Outbox& out, DebugLog& log, CallLog& calls);
+    DesktopNotifications(std::string data_dir, Outbox& out, DebugLog& log, CallLog& calls);
 
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override;
     void poll(double now) override;
+    // Delivered reminders stay in the file until save_stored says the game's save was
+    // written after them. The game acts on a reminder in the frame it is delivered,
+    // and each write of its save carries whatever an earlier write could not store.
+    void wait_for_the_save();
+    void save_stored();
 
     const std::vector<Note>& pending() const { return notes_; }
     // Also told of each reminder that falls due while the game runs (the desktop
@@ -44,16 +56,20 @@ public:
     static std::vector<Note> decode(const std::string& text, std::vector<std::string>& bad);
 
 private:
-    void load();
-    void save();
+    bool load();
+    // Writes the waiting reminders and those delivered but not yet stored.
+    bool save();
     void move_aside();
 
     std::string dir_;
-    desktop::Outbox& out_;
+    Outbox& out_;
     DebugLog& log_;
     CallLog& calls_;
     std::vector<Note> notes_;
+    std::vector<Note> delivered_;
     bool polled_ = false;
+    bool readable_ = true;
+    bool wait_for_save_ = false;
 };
 
 }  // namespace sw

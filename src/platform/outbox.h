@@ -1,13 +1,13 @@
-// Where the desktop services post their answers (question answers, ad events,
-// notification payloads). A reminder found at start-up may come before the game has
-// said where answers go; such answers wait here and go out once it has.
+// Where the services post their answers (question answers, ad events, notification
+// payloads). A reminder found at start-up may come before the game has said where
+// answers go; such answers wait here and go out once it has.
 #pragma once
 #include <utility>
 #include <vector>
 
 #include "services.h"
 
-namespace sw::desktop {
+namespace sw {
 
 class Outbox {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<AsyncEvent> waiting_;
 };
 
-}  // namespace sw::desktop
+}  // namespace sw

@@ -1,5 +1,6 @@
 // The phone services the game calls, each behind a small interface. Each has a
-// desktop form (platform/desktop) and a scripted form for tests (platform/scripted).
+// desktop form (platform/desktop), a browser's form (platform/web) and a scripted form
+// for tests (platform/scripted).
 // Answers that arrive later (a question's answer, an ad event, a notification) are
 // posted to the engine as asynchronous events and reach the game on the frame loop.
 #pragma once
@@ -140,7 +141,30 @@ struct Platform {
     std::string app_storage;  // the app's own folder (shared images)
 };
 
-// Owns one form of every service (desktop or scripted).
+// Gathers one form of every service for the game: `s` holds them under the names the
+// Platform gives them. The app's own folder is where shared images go.
+template <class Services>
+Platform gather_platform(Services& s, std::string app_storage) {
+    Platform p;
+    p.storage = &s.storage;
+    p.clock = &s.clock;
+    p.log = &s.log;
+    p.questions = &s.questions;
+    p.links = &s.links;
+    p.network = &s.network;
+    p.sdcard = &s.sdcard;
+    p.share = &s.share;
+    p.media = &s.media;
+    p.notifications = &s.notifications;
+    p.ads = &s.ads;
+    p.analytics = &s.analytics;
+    p.device = &s.device;
+    p.calls = &s.calls;
+    p.app_storage = std::move(app_storage);
+    return p;
+}
+
+// Owns one form of every service (desktop, web or scripted).
 class PlatformHost {
 public:
     virtual ~PlatformHost() = default;

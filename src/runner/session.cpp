@@ -6,7 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "../game/dressup/finish.h"
 #include "../platform/clock.h"
+#include "../platform/file_store.h"
 
 // Where an installed game keeps its data, from the folder its program is in.
 #ifndef SILKWARD_DATA_FROM_BIN
@@ -65,6 +67,12 @@ Session::Session(const SessionOptions& o) {
     auto scripted = std::make_unique<ScriptedPlatform>(o.data_dir, o.pictures_dir, clock);
     scripted_ = scripted.get();
     scripted_->set_network(o.network);
+    // Headless, a save that cannot be read is told on one line, and in the call log.
+    CallLog* calls = &scripted_->calls();
+    scripted_->platform().storage->set_reporter([calls](const std::string& sentence) {
+        std::fprintf(stderr, "silkward: %s\n", sentence.c_str());
+        calls->add("storage.told " + sentence);
+    });
     host_ = std::move(scripted);
     build(o, nullptr);
 }
@@ -78,6 +86,10 @@ Session::Session(const SessionOptions& o, std::unique_ptr<PlatformHost> host, Au
 Session::~Session() = default;
 
 void Session::build(const SessionOptions& o, AudioDevice* audio) {
+    // What a crash or a kill left half written is of no use to anyone.
+    clear_old_temps(o.data_dir);
+    if (!o.pictures_dir.empty())
+        clear_old_temps(o.pictures_dir + std::string(kScreenshotFolder).substr(std::string("/sdcard").size()));
     // Whoever runs the session decides what a missing pack means (the program stops).
     art_loaded_ = renderer_.load_pack(o.pack_path.empty() ? default_pack_path() : o.pack_path, assets_);
     if (o.record_frames) recorder_ = std::make_unique<FrameRecorder>(renderer_);

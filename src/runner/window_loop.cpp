@@ -12,6 +12,7 @@
 #include "../platform/sdl/mixer_audio.h"
 #include "../platform/sdl/window.h"
 #include "headless.h"
+#include "session_lock.h"
 
 namespace sw {
 
@@ -129,6 +130,8 @@ int run_window(const SessionOptions& given) {
     Engine& engine = session.engine();
     while (!engine.ended()) {
         if (!window.pump([&](const InputEvent& e) { engine.push_input(e); })) break;
+        // Another copy was started on this save and handed over to this one.
+        if (SessionLock::requested()) window.raise();
         const bool hidden = !window.visible();
         const bool hold = hidden || !window.focused();
         if (hold != paused) {

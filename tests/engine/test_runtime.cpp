@@ -187,6 +187,8 @@ TEST_F(RuntimeTest, ParentQueriesReachDescendantsAndTypeChangeKeepsState) {
     a->flag = 1;
     a->image_alpha = 0.3;
     a->alarm[1] = 7;
+    const Path line("line", {{0, 0}, {10, 0}});
+    a->path_start(line, 2, PathEnd::Stop, true);
     EXPECT_EQ(f.engine.count<par_family>(), 1);
     EXPECT_EQ(f.engine.count<obj_child_b>(), 0);
     Instance* b = f.engine.change_type(a, obj_child_b::static_type());
@@ -200,6 +202,10 @@ TEST_F(RuntimeTest, ParentQueriesReachDescendantsAndTypeChangeKeepsState) {
     EXPECT_EQ(f.engine.count<obj_child_a>(), 0);
     EXPECT_EQ(f.engine.all_instances().front(), b) << "keeps its place in the creation order";
     EXPECT_EQ(journal, (std::vector<std::string>{"p:create"})) << "neither creation nor destruction runs";
+    ASSERT_TRUE(b->on_path()) << "the path under way goes on";
+    f.engine.frame();
+    EXPECT_EQ(b->x, 12) << "along the path, placed where the old type started it";
+    EXPECT_EQ(b->y, 20);
     (void)first;
 }
 

@@ -372,7 +372,8 @@ TEST(FinishOverlay, KeepsTheBestScoreOnlyWhenBeaten) {
         EXPECT_EQ(s.state().game_record1, c.after) << c.record;
         EXPECT_EQ(g.saved("player", "game_record1"), c.after) << c.record;
         if (c.after == c.record) {
-            EXPECT_EQ(g.dir.read("data/gamedata.ini"), before) << "nothing written";
+            EXPECT_EQ(g.dir.read("data/gamedata.ini"), before + "coins=385\n")
+                << "the record stays as it was; only the payout is stored, with the finish";
         }
     }
 }

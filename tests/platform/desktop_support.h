@@ -1,5 +1,5 @@
-// Helpers for the desktop service tests: a debug log that keeps its lines, and an
-// answer box that keeps what the services post.
+// Helpers for the desktop service tests: a debug log that keeps its lines, an answer
+// box that keeps what the services post, and pictures to share.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,10 +22,15 @@ struct KeptLog final : DebugLog {
 
 struct Answers {
     std::vector<AsyncEvent> events;
-    desktop::Outbox outbox;
+    Outbox outbox;
     Answers() {
         outbox.set_sink([this](AsyncEvent e) { events.push_back(std::move(e)); });
     }
 };
+
+// A file that reads as a PNG written to its end, told apart by `body`.
+inline std::string whole_png(const std::string& body) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + body + std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+}
 
 }  // namespace sw::test

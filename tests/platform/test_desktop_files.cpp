@@ -1,7 +1,12 @@
 // The desktop services that keep files: reminders in the data folder, the SD card in
 // the pictures folder, shared images and the analytics log. All on real files in a
 // temporary folder.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -10,7 +15,10 @@
 #include "platform/desktop/analytics.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/share.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/render/png.h"
 #include "platform/notifications.h"
 #include "platform/sdcard.h"
 #include "state/faults.h"
@@ -138,6 +146,30 @@ TEST(DesktopNotifications, AReminderWithoutARealTimeIsRefusedAndTheFileIsUntouch
     EXPECT_EQ(r.calls.count("notify.schedule "), 3) << "every call is in the call log";
 }
 
+// A reminders file the disk would not give is left where it is, and the reminders
+// scheduled meanwhile join it once it reads again; none is dropped.
+TEST(DesktopNotifications, AFileThatCannotBeReadIsNeitherMovedAsideNorWrittenOver) {
+    Reminders r;
+    const std::string before = DesktopNotifications::encode({{4.0e9, "Later", "one", "daily_reward"}});
+    r.dir.write(DesktopNotifications::kFile, before);
+    {
+        FailingCall failing(FailingCall::Op::Read, 1, EIO, true, DesktopNotifications::kFile);
+        r.start();
+        EXPECT_TRUE(r.notes->pending().empty());
+        r.notes->schedule(5.0e9, "Even later", "two", "daily_reward");
+        EXPECT_EQ(r.dir.read(DesktopNotifications::kFile), before);
+        EXPECT_EQ(files_in(r.dir.path()), std::vector<std::string>{DesktopNotifications::kFile});
+        EXPECT_NE(r.log.with("cannot read"), "");
+    }
+    r.notes->schedule(6.0e9, "Latest", "three", "daily_reward");
+    std::vector<std::string> bad;
+    const auto kept = DesktopNotifications::decode(r.dir.read(DesktopNotifications::kFile), bad);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].title, "Later");
+    EXPECT_EQ(kept[1].title, "Even later");
+    EXPECT_EQ(kept[2].title, "Latest");
+}
+
 TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrames) {
     TempDir dir;
     dir.write("data/" + std::string(DesktopNotifications::kFile),
@@ -153,7 +185,52 @@ TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrame
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(desktop.platform().device->os(), OsType::Linux);
     EXPECT_EQ(desktop.platform().device->display_width(), 1080) << "no window: a phone-sized display";
+    EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos)
+        << "delivered, but kept until the save holds what it did";
+    IniFile save = desktop.platform().storage->open("gamedata.ini");
+    save.remove("player", "first");
+    save.write("player", "coins", 7);
+    ASSERT_TRUE(save.close());
     EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
+    EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("not_yet"), std::string::npos);
+}
+
+// The real game on the desktop's services: the reminder's gift is made due and stored
+// before the reminder leaves its file. When the disk takes nothing, the reminder is
+// there again at the next start and makes the gift due then.
+TEST(DesktopPlatform, ADueReminderIsConsumedOnlyTogetherWithTheGiftItMakesDue) {
+    for (const bool disk_full : {false, true}) {
+        SCOPED_TRACE(disk_full ? "the disk is full" : "the disk takes it");
+        TempDir dir;
+        const std::string reminders = "data/" + std::string(DesktopNotifications::kFile);
+        dir.write(reminders,
+                  DesktopNotifications::encode({{1000.5, "Salaam!", "Silkward Studio Has A Present", "daily_reward"}}));
+        const double tomorrow = add_day(SystemClock().now());
+        dir.write("data/gamedata.ini", "[player]\nfirst=0\nnext_date=" + IniFile::format(tomorrow) + "\ncoins=7\n");
+        SessionOptions o;
+        o.data_dir = dir.file("data");
+        o.pictures_dir = dir.file("pictures");
+        o.pack_path = SILKWARD_TEST_PACK;
+        {
+            std::optional<DiskFull> full;
+            if (disk_full) full.emplace();
+            Session s(o, std::make_unique<DesktopPlatform>(o.data_dir, o.pictures_dir), nullptr);
+            s.start();
+            s.step(5);
+            EXPECT_EQ(s.state().first, 1) << "the gift is due in this run either way";
+        }
+        IniFile save;
+        save.open(dir.file("data/gamedata.ini"));
+        const bool stored = save.read("player", "first", 1) == 1;
+        EXPECT_EQ(stored, !disk_full);
+        EXPECT_EQ(dir.read(reminders).find("daily_reward") == std::string::npos, stored)
+            << "the reminder goes exactly when its gift is stored";
+
+        Session again(o, std::make_unique<DesktopPlatform>(o.data_dir, o.pictures_dir), nullptr);
+        again.start();
+        again.step(5);
+        EXPECT_EQ(again.state().first, 1) << "the next start finds the gift due";
+    }
 }
 
 TEST(DesktopSdCard, CardPathsMapIntoThePicturesFolderAndEverythingElseIsRefused) {
@@ -241,6 +318,16 @@ TEST(DesktopSdCard, ThePicturesFolderComesFromTheEnvironmentTheUserSettingsOrHom
     setenv("XDG_PICTURES_DIR", "/srv/art", 1);
     EXPECT_EQ(DesktopPlatform::default_pictures_dir(), "/srv/art");
 
+    // A HOME that is empty or relative is no home: the password database's is.
+    unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    for (const char* home : {"", "relative/home"}) {
+        setenv("HOME", home, 1);
+        EXPECT_EQ(DesktopPlatform::default_pictures_dir().rfind(std::string(pw->pw_dir), 0), 0u) << '"' << home << '"';
+    }
+
     for (const auto& [name, value] : saved) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
@@ -266,7 +353,7 @@ struct Sharing {
 
 TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesigns) {
     Sharing s;
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, '\x42');
+    const std::string png = whole_png(std::string(3000, '\x42'));
     s.dir.write("data/myhijab.png", png);
     s.share.share("Let's play!", "https://example.com/game", s.dir.file("data/myhijab.png"));
     ASSERT_EQ(s.clipboard.size(), 1u);
@@ -275,11 +362,12 @@ TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesig
     EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
 
     // Shared again within the same second: a second file, the first one untouched.
-    s.dir.write("data/myhijab.png", "another picture");
+    s.dir.write("data/myhijab.png", whole_png("another picture"));
     s.share.share("Again", "https://example.com/game", s.dir.file("data/myhijab.png"));
     EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
     EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png"), png);
-    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"), "another picture");
+    EXPECT_EQ(s.dir.read("Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000-2.png"),
+              whole_png("another picture"));
 
     s.share.share_text("Play this game, it's fun! https://example.com/s");
     EXPECT_EQ(s.clipboard.back(), "Play this game, it's fun! https://example.com/s");
@@ -287,15 +375,45 @@ TEST(DesktopShare, SharingPutsTheTextOnTheClipboardAndTheImageAmongTheSavedDesig
     EXPECT_TRUE(s.calls.contains("share.text Play this game, it's fun! https://example.com/s"));
 }
 
-TEST(DesktopShare, AMissingImageOrNoClipboardIsLoggedAndNothingBreaks) {
+TEST(DesktopShare, WithoutAClipboardTheTextIsLoggedAndNothingBreaks) {
     Sharing s;
     s.has_clipboard = false;
-    s.share.share("Text", "https://example.com", s.dir.file("data/none.png"));
-    EXPECT_EQ(s.share.last_copy(), "");
-    EXPECT_NE(s.log.with("is not there"), "");
+    s.dir.write("data/myhijab.png", whole_png("picture"));
+    s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
     EXPECT_NE(s.log.with("no clipboard"), "");
     EXPECT_NE(s.log.with("Text https://example.com"), "") << "the text is still in the log for the player";
-    EXPECT_FALSE(fs::exists(s.designs()) && !fs::is_empty(s.designs()));
+    EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000.png");
+}
+
+// A picture the disk could not take whole (or at all) is never handed on: nothing
+// goes on the clipboard, nothing among the designs, and the player is told.
+TEST(DesktopShare, APictureThatIsNotWholeIsNeverShared) {
+    struct Case {
+        const char* name;
+        std::function<void(Sharing&)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](Sharing&) {}},
+        {"torn part way",
+         [](Sharing& s) { s.dir.write("data/myhijab.png", whole_png(std::string(40000, 'x')).substr(0, 40000)); }},
+        {"not a PNG", [](Sharing& s) { s.dir.write("data/myhijab.png", std::string(40000, '\0')); }},
+        {"a FIFO", [](Sharing& s) {
+             fs::create_directories(s.dir.file("data"));
+             ASSERT_EQ(mkfifo(s.dir.file("data/myhijab.png").c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sharing s;
+        std::vector<std::string> notices;
+        s.share.on_notice = [&](const std::string& t) { notices.push_back(t); };
+        c.make(s);
+        s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
+        EXPECT_EQ(s.share.last_copy(), "");
+        EXPECT_TRUE(s.clipboard.empty());
+        EXPECT_TRUE(!fs::exists(s.designs()) || fs::is_empty(s.designs()));
+        EXPECT_EQ(notices, std::vector<std::string>{"Not shared: the picture could not be saved (is the disk full?)"});
+    }
 }
 
 TEST(DesktopMediaScanner, ANewImageIsNotedAtItsPlaceOnThisMachine) {
@@ -388,7 +506,9 @@ TEST(DesktopFiles, AtomicWritesNeverFollowALinkPlantedAtATemporaryName) {
     ASSERT_TRUE(desktop::write_atomically(dir.file("reminders.txt"), "new reminders\n", &why)) << why;
     dir.write("picture.png", "a picture");
     fs::create_symlink(dir.file("precious.txt"), dir.file("copy.png.tmp"));
-    ASSERT_TRUE(desktop::copy_atomically(dir.file("picture.png"), dir.file("copy.png"), &why)) << why;
+    std::string picture;
+    ASSERT_TRUE(desktop::read_whole(dir.file("picture.png"), picture, &why)) << why;
+    ASSERT_EQ(desktop::write_new({dir.file("copy.png")}, picture, &why), dir.file("copy.png")) << why;
     EXPECT_EQ(dir.read("precious.txt"), "keep me");
     EXPECT_EQ(dir.read("reminders.txt"), "new reminders\n");
     EXPECT_EQ(dir.read("copy.png"), "a picture");
@@ -396,6 +516,73 @@ TEST(DesktopFiles, AtomicWritesNeverFollowALinkPlantedAtATemporaryName) {
               (std::vector<std::string>{"copy.png", "copy.png.tmp", "picture.png", "precious.txt", "reminders.txt",
                                         "reminders.txt.tmp"}))
         << "no temporary file of the writer is left";
+}
+
+// A link planted under the name of any file the game writes is replaced or refused,
+// never written through; and what holds the player's data is the player's alone.
+TEST(DesktopFiles, NoFileTheGameWritesFollowsALinkPlantedAtItsName) {
+    struct Case {
+        const char* name;
+        std::string planted;  // under the data folder "data" or the pictures folder "Pictures"
+        std::function<void(Sharing&)> write;
+        mode_t mode;  // of what is written (0 when nothing is)
+    };
+    const std::string designs = "Pictures/tallowfynch/SilkwardStudio/";
+    const Case cases[] = {
+        {"the save", "data/gamedata.ini",
+         [](Sharing& s) {
+             IniStorage storage(s.dir.file("data"));
+             IniFile f = storage.open("gamedata.ini");
+             f.write("player", "coins", 5);
+             EXPECT_TRUE(f.close());
+         },
+         0600},
+        {"the shared picture", "data/myhijab.png",
+         [](Sharing& s) { EXPECT_TRUE(write_png(Pixmap(2, 2), s.dir.file("data/myhijab.png"))); }, 0600},
+        {"the analytics log", "data/analytics.log",
+         [](Sharing& s) {
+             DesktopAnalytics a(s.dir.file("data"), s.clock, s.log, s.calls);
+             a.init("UA-00000000-1", 0);
+         },
+         0},
+        {"the reminders", "data/notifications.txt",
+         [](Sharing& s) {
+             Answers answers;
+             DesktopNotifications n(s.dir.file("data"), answers.outbox, s.log, s.calls);
+             n.schedule(kNoon, "Salaam!", "Silkward Studio Has A Present", "daily_reward");
+         },
+         0600},
+        {"a shared copy", designs + "Shared-20260601-100000.png",
+         [](Sharing& s) {
+             s.dir.write("data/myhijab.png", whole_png("picture"));
+             s.share.share("Text", "https://example.com", s.dir.file("data/myhijab.png"));
+             EXPECT_EQ(s.share.last_copy(), s.designs() + "/Shared-20260601-100000-2.png");
+         },
+         0},
+    };
+    const mode_t mask = umask(022);
+    umask(mask);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sharing s;
+        s.dir.write("precious.txt", "the player's other file");
+        fs::create_directories(fs::path(s.dir.file(c.planted)).parent_path());
+        fs::create_symlink(s.dir.file("precious.txt"), s.dir.file(c.planted));
+        c.write(s);
+        EXPECT_EQ(s.dir.read("precious.txt"), "the player's other file");
+        struct stat st{};
+        ASSERT_EQ(lstat(s.dir.file(c.planted).c_str(), &st), 0);
+        if (c.mode) {
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced by the file";
+            EXPECT_EQ(st.st_mode & 0777, c.mode);
+        } else {
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left alone";
+        }
+        if (!s.share.last_copy().empty()) {
+            ASSERT_EQ(stat(s.share.last_copy().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a shared copy is a picture like the others";
+        }
+    }
 }
 
 }  // namespace

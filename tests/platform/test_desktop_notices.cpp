@@ -70,15 +70,14 @@ TEST(DesktopNoticesTest, ASaveSaysWhereThePictureIsAndAShareWhatWentWhere) {
     ASSERT_EQ(d.notices.size(), 2u);
     EXPECT_EQ(d.notices[1], "The design could not be written to ~/Pictures/tallowfynch/SilkwardStudio/Design202661101.png");
 
-    d.dir.write("data/myhijab.png", "png");
+    d.dir.write("data/myhijab.png", whole_png("png"));
     d.share.share("Let's play!", "https://example.com/game", d.dir.file("data/myhijab.png"));
     ASSERT_EQ(d.notices.size(), 3u);
     EXPECT_EQ(d.notices[2],
               "Shared: the text and link are on the clipboard, ready to paste; the picture is "
               "~/Pictures/tallowfynch/SilkwardStudio/Shared-20260601-100000.png");
     d.share.share("Let's play!", "https://example.com/game", d.dir.file("data/gone.png"));
-    EXPECT_EQ(d.notices.back(),
-              "Shared: the text and link are on the clipboard, ready to paste; the picture could not be copied");
+    EXPECT_EQ(d.notices.back(), "Not shared: the picture could not be saved (is the disk full?)");
 }
 
 TEST(DesktopNoticesTest, ANoticeStaysAFewSecondsAndChangesTheOverlaysLook) {

@@ -66,15 +66,25 @@ TEST(IniStorage, MissingOrBinaryFilesGiveDefaultsAndNothingIsWrittenWithoutAChan
     f.close();
 }
 
-TEST(IniStorage, AHugeFileIsReadWithoutTrouble) {
+TEST(IniStorage, AFileFarLargerThanAnySaveIsReadOnlyUpToTheLimit) {
     TempDir dir;
-    std::string text = "[player]\n";
+    std::string text = "[player]\ncoins=77\n";
     for (int i = 0; i < 200000; ++i) text += "noise" + std::to_string(i) + " without an equals sign\n";
-    text += "coins=77\n";
+    text += "first=0\n";
     dir.write("big.ini", text);
     IniFile f;
-    f.open(dir.file("big.ini"));
+    EXPECT_TRUE(f.open(dir.file("big.ini")));
+    EXPECT_EQ(f.found(), IniFile::Found::Damaged);
     EXPECT_EQ(f.read("player", "coins", 0), 77);
+    EXPECT_EQ(f.read("player", "first", 1), 1) << "a key past the limit is not read";
+
+    // Two gigabytes (a sparse file: it takes no room) are never read whole.
+    dir.write("huge.ini", "[player]\ncoins=5000\n");
+    ASSERT_EQ(truncate(dir.file("huge.ini").c_str(), off_t(2) << 30), 0);
+    IniFile g;
+    EXPECT_TRUE(g.open(dir.file("huge.ini")));
+    EXPECT_EQ(g.found(), IniFile::Found::Damaged);
+    EXPECT_EQ(g.read("player", "coins", 0), 5000);
 }
 
 TEST(IniStorage, AFailedWriteLeavesTheOldFileWhole) {

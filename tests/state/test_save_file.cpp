@@ -1,5 +1,8 @@
 // The player's state in gamedata.ini: first run, the gift-due rule, round trips,
 // ownership keys, odd and bad files, and rewards the disk cannot take.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -200,22 +203,24 @@ std::string every_key_set_to(const std::string& value) {
 // be read, runs on with it, and its next write keeps every key it found.
 TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
     std::string many = "[player]\n";
-    for (int i = 0; i < 100000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 60000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     struct Case {
         const char* name;
         std::string text;
         double coins;       // as the game reads it
         bool walk = false;  // also play through the menu, the hub and an item room on it
+        std::string read = "";  // what the game reads of a file too large to be a save ("" = all of it)
     };
     const Case cases[] = {
         {"byte-order mark", "\xEF\xBB\xBF[player]\ncoins=5000\nhijabA=2\n", 5000},
         {"CR line ends", "[player]\r\ncoins=5000\r\nhijabA=2\r\n", 5000},
         {"NUL bytes", std::string("[player]\ncoins=5000\n\0\0\0garbage\nhij\0abA=3\nhijabA=2\n", 48), 5000},
-        {"a 10 MB line", "[player]\nnote=" + std::string(10 << 20, 'x') + "\ncoins=5000\n", 5000},
+        {"a 10 MB line", "[player]\ncoins=5000\nhijabA=2\nnote=" + std::string(10 << 20, 'x') + "\nfirst=0\n", 5000,
+         false, "[player]\ncoins=5000\nhijabA=2\n"},
         {"a key twice", "[player]\ncoins=1\ncoins=5000\n", 5000},
         {"a section twice", "[player]\ncoins=1\n[hijab]\nA1B3=1\n[player]\ncoins=5000\n", 5000},
         {"keys before any section", "coins=1\n[player]\ncoins=5000\n", 5000},
-        {"100k keys", many + "coins=5000\n", 5000},
+        {"60k keys, under the size limit", many + "coins=5000\n", 5000},
         {"every key NaN", every_key_set_to("nan"), 0, true},
         {"every key infinite", every_key_set_to("-inf"), 0, true},
         {"every key 1e308", every_key_set_to("1e308"), 1e308, true},
@@ -244,7 +249,7 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
         s.scripted()->notify({{"type", "local"}, {"status", "1"}, {"data", "daily_reward"}});
         s.step(2);
         IniFile before, after;
-        before.load(c.text);
+        before.load(c.read.empty() ? c.text : c.read);
         after.open(g.data() + "/gamedata.ini");
         EXPECT_EQ(after.read("player", "first", -7), -7);
         for (const auto& [section, key] : every_key()) {
@@ -254,6 +259,208 @@ TEST(SaveFile, OddSaveFilesAreReadAsFarAsTheyGoAndNothingIsLostOnTheNextWrite) {
         before.remove("player", "first");
         EXPECT_EQ(after.text(), before.text()) << "every other key is kept as it was";
     }
+}
+
+std::string utf16(const std::string& ascii, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) {
+        out += little ? c : '\0';
+        out += little ? '\0' : c;
+    }
+    return out;
+}
+
+// Takes the daily gift on the main menu: the reward is written. The prize, or 0.
+double take_gift(Session& s) {
+    EXPECT_TRUE(tap_on(s, "obj_open_gift"));
+    s.step(2);
+    auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
+    if (!dialog) return 0;
+    const double prize = dialog->prize;
+    EXPECT_TRUE(tap_on(s, "obj_gift_ok"));
+    s.step(2);
+    return prize;
+}
+
+// Save files as editors, disks and accidents leave them. What can be read is read; a
+// file that cannot be read whole is kept aside as it was, the player is told once,
+// and nothing the game writes afterwards lands on it.
+TEST(SaveFile, ASaveThatCannotBeReadWholeIsKeptToldAndNeverWrittenOver) {
+    enum class Kept { No, Copy, Moved, Untouched };
+    struct Case {
+        const char* name;
+        std::function<void(GameFixture&)> make;
+        double coins;  // as the game reads them
+        Kept kept;
+        int failing_reads = 0;  // reads of the save that fail with EIO at the start (1000: all of them)
+    };
+    const std::string save = "[player]\ncoins=5000\nhijabA=2\n";
+    auto text = [](std::string t) { return [t](GameFixture& g) { g.write_save(t); }; };
+    const Case cases[] = {
+        {"CR-only line ends", text("[player]\rcoins=5000\rhijabA=2\r"), 5000, Kept::No},
+        {"CRLF and a byte-order mark", text("\xEF\xBB\xBF[player]\r\ncoins=5000\r\n"), 5000, Kept::No},
+        {"UTF-16, little end first", text(utf16(save, true)), 5000, Kept::No},
+        {"UTF-16, big end first", text(utf16(save, false)), 5000, Kept::No},
+        {"a ; comment after a value", text("[player]\ncoins=5000 ; saved up\n"), 5000, Kept::No},
+        {"a # comment after a value", text("[player]\ncoins=5000# saved up\n"), 5000, Kept::No},
+        {"a NUL byte after a value", text(std::string("[player]\ncoins=5000\0\n", 21)), 5000, Kept::No},
+        {"a read that fails once", text(save), 5000, Kept::No, 1},
+        {"a line that is no key", text("[player]\ncoins=5000\nthe cat walked here\n"), 5000, Kept::Copy},
+        {"binary junk after the keys", text(save + "\x01\x9c\x7f[\xff\n"), 5000, Kept::Copy},
+        {"two gigabytes", [&](GameFixture& g) {
+             g.write_save(save);
+             ASSERT_EQ(truncate((g.data() + "/gamedata.ini").c_str(), off_t(2) << 30), 0);
+         }, 5000, Kept::Copy},
+        {"a read that fails every time", text(save), 0, Kept::Copy, 1000},
+        {"a folder named gamedata.ini", [](GameFixture& g) { g.dir.write("data/gamedata.ini/x", "mine"); }, 0,
+         Kept::Moved},
+        {"a FIFO named gamedata.ini", [](GameFixture& g) {
+             std::filesystem::create_directories(g.data());
+             ASSERT_EQ(mkfifo((g.data() + "/gamedata.ini").c_str(), 0600), 0);
+         }, 0, Kept::Moved},
+        {"a link to a device", [](GameFixture& g) {
+             std::filesystem::create_directories(g.data());
+             std::filesystem::create_symlink("/dev/zero", g.data() + "/gamedata.ini");
+         }, 0, Kept::Moved},
+        {"a file as the data folder", [](GameFixture& g) { replace_folder_with_file(g.data()); }, 0, Kept::Untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture g;
+        c.make(g);
+        const std::string save_path = g.data() + "/gamedata.ini";
+        struct stat before{};
+        lstat(save_path.c_str(), &before);
+        const std::string before_text =
+            S_ISREG(before.st_mode) && before.st_size < 4096 ? g.dir.read("data/gamedata.ini") : "";
+        Session* s = nullptr;
+        {
+            std::unique_ptr<FailingCall> failing;
+            if (c.failing_reads)
+                failing =
+                    std::make_unique<FailingCall>(FailingCall::Op::Read, 1, EIO, c.failing_reads > 1, "gamedata.ini");
+            s = &g.start();
+        }
+        EXPECT_EQ(s->state().coin, c.coins);
+        reach_main_menu(*s);
+        const double prize = take_gift(*s);
+        ASSERT_GT(prize, 0);
+        // Where a file stands in place of the data folder nothing can be stored, so the
+        // gift is told as unsaved and not credited; everywhere else it is stored.
+        const bool storable = c.kept != Kept::Untouched;
+        EXPECT_EQ(s->state().coin, c.coins + (storable ? prize : 0));
+        EXPECT_EQ(s->scripted()->calls().count("storage.told"), c.kept == Kept::No ? 0 : 1)
+            << "told once, not at every write";
+
+        std::vector<std::string> kept;
+        if (c.kept != Kept::Untouched)
+            for (const std::string& f : files_in(g.data()))
+                if (f.rfind("gamedata.ini.", 0) == 0) kept.push_back(g.data() + "/" + f);
+        switch (c.kept) {
+            case Kept::No:
+                EXPECT_TRUE(kept.empty());
+                break;
+            case Kept::Copy: {
+                ASSERT_EQ(kept.size(), 1u);
+                struct stat k{};
+                lstat(kept[0].c_str(), &k);
+                EXPECT_EQ(k.st_ino, before.st_ino) << "the very file is kept";
+                EXPECT_EQ(k.st_size, before.st_size);
+                if (!before_text.empty()) {
+                    EXPECT_EQ(g.dir.read("data/" + std::filesystem::path(kept[0]).filename().string()), before_text);
+                }
+                break;
+            }
+            case Kept::Moved: {
+                ASSERT_EQ(kept.size(), 1u);
+                struct stat k{};
+                lstat(kept[0].c_str(), &k);
+                EXPECT_EQ(k.st_ino, before.st_ino);
+                EXPECT_EQ(k.st_mode & S_IFMT, before.st_mode & S_IFMT);
+                break;
+            }
+            case Kept::Untouched:
+                EXPECT_EQ(g.dir.read("data"), "not a folder");
+                continue;
+        }
+        // The reward is stored, with what could be read, in a file of its own.
+        EXPECT_EQ(g.saved("player", "coins"), c.coins + prize);
+        struct stat now{};
+        ASSERT_EQ(lstat(save_path.c_str(), &now), 0);
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+        EXPECT_LT(now.st_size, 4096);
+        EXPECT_EQ(now.st_mode & 0777, 0600u) << "the save is the player's alone";
+    }
+}
+
+// Every file call the daily gift makes (open, read, write, fsync, rename of the save),
+// failed in turn once with EIO, once with ENOSPC, and with EIO from then on: after a
+// restart the save is always one the game wrote whole (the one before the gift, or
+// one of its writes), never torn, never emptied, never fewer diamonds than before.
+TEST(SaveFile, EachFileCallOfARewardCanFailAndTheRestartFindsAWholeSave) {
+    const std::string before = "[player]\ncoins=5000\nhijabA=2\n[hijab]\nA1B3=1\n";
+    using Op = FailingCall::Op;
+    struct Mode {
+        const char* name;
+        int error;
+        bool from_then_on;
+    };
+    const Mode modes[] = {{"EIO once", EIO, false}, {"ENOSPC once", ENOSPC, false}, {"EIO from then on", EIO, true}};
+    const std::pair<Op, const char*> ops[] = {
+        {Op::Open, "open"}, {Op::Read, "read"}, {Op::Write, "write"}, {Op::Fsync, "fsync"}, {Op::Rename, "rename"}};
+
+    // The gift once without faults: how many calls of each kind it makes, and every
+    // save it writes.
+    std::vector<std::string> wholes = {before};
+    {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        const std::string save = g.data() + "/gamedata.ini";
+        s.scripted()->platform().storage->set_on_saved([&](const std::string&) {
+            std::string text;
+            read_file(save, text);
+            wholes.push_back(text);
+        });
+        ASSERT_GT(take_gift(s), 0);
+    }
+    int calls[5] = {};
+    for (const auto& [op, name] : ops) {
+        GameFixture g;
+        g.write_save(before);
+        Session& s = g.start();
+        reach_main_menu(s);
+        FailingCall counting(op, 0, EIO, false, g.data());
+        ASSERT_GT(take_gift(s), 0);
+        calls[int(op)] = FailingCall::seen();
+    }
+    ASSERT_GT(wholes.size(), 1u);
+    ASSERT_GT(calls[int(Op::Rename)], 0);
+
+    for (const auto& [op, op_name] : ops)
+        for (int n = 1; n <= calls[int(op)]; ++n)
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::string(op_name) + " call " + std::to_string(n) + ", " + m.name);
+                GameFixture g;
+                g.write_save(before);
+                Session& s = g.start();
+                reach_main_menu(s);
+                {
+                    FailingCall failing(op, n, m.error, m.from_then_on, g.data());
+                    take_gift(s);
+                }
+                EXPECT_GE(s.state().coin, 5000) << "what the player had is still theirs";
+                g.session.reset();
+                IniFile after;
+                ASSERT_TRUE(after.open(g.data() + "/gamedata.ini"));
+                ASSERT_EQ(after.found(), IniFile::Found::Keys);
+                EXPECT_NE(std::find(wholes.begin(), wholes.end(), after.text()), wholes.end()) << after.text();
+                EXPECT_GE(after.read("player", "coins", 0), 5000);
+                EXPECT_EQ(after.read("hijab", "A1B3", 0), 1) << "a purchase made before is never lost";
+                Session& again = g.start();
+                EXPECT_EQ(again.state().coin, after.read("player", "coins", 0));
+            }
 }
 
 TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
@@ -278,108 +485,6 @@ TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {
     EXPECT_EQ(add_day(1e308), 1e308) << "a day beyond the calendar is a day of seconds, not a crash";
     const LocalTime far = local_time(1e308);
     EXPECT_EQ(far.year, 1970);
-}
-
-void menu_to_hub(Session& s) {
-    ASSERT_TRUE(tap_on(s, "obj_big_button_dressup"));
-    ASSERT_TRUE(s.run_until_room("room_dressup_main"));
-    s.step(12);
-}
-
-// The disk is full when the daily gift is taken: the prize and the gift's dates stay
-// in memory, and the next write that succeeds, whichever it is, stores them too.
-TEST(SaveFile, RewardsTheDiskCannotTakeWaitInMemoryAndGoWithTheNextWrite) {
-    struct Case {
-        const char* next_write;
-        double spent;
-        std::function<void(Session&)> act;
-    };
-    const Case cases[] = {
-        {"a design confirmed on the finish screen", 0,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_confirm"));
-             ASSERT_TRUE(s.run_until_room("room_finish", 30));
-             s.step(22);
-             ASSERT_TRUE(tap_on(s, "obj_confirm_finish"));
-             ASSERT_TRUE(s.run_until_room("room_menu", 40));
-         }},
-        {"a purchase", 200,
-         [](Session& s) {
-             menu_to_hub(s);
-             ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-             ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
-             s.step(32);
-             Instance* item = find(s, "obj_btn_hijabA1B3");
-             s.tap(item->x, item->y);
-             s.step(2);
-             ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
-             s.step(2);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.next_write);
-        GameFixture g(make_local(2026, 3, 10, 21, 30, 0));
-        g.write_save("[player]\ncoins=40\n");
-        Session& s = g.start();
-        reach_main_menu(s);
-        double prize = 0;
-        {
-            DiskFull full;
-            ASSERT_TRUE(tap_on(s, "obj_open_gift"));
-            s.step(2);
-            auto* dialog = static_cast<obj_get_reward*>(find(s, "obj_get_reward"));
-            ASSERT_NE(dialog, nullptr);
-            prize = dialog->prize;
-            ASSERT_TRUE(tap_on(s, "obj_gift_ok"));
-            s.step(2);
-        }
-        EXPECT_EQ(s.state().coin, 40 + prize) << "the prize is the player's";
-        EXPECT_EQ(s.state().first, 0);
-        EXPECT_EQ(g.saved("player", "coins"), 40) << "the disk took nothing";
-        EXPECT_EQ(g.saved("player", "next_date"), -12345);
-        EXPECT_EQ(s.state().unsaved.size(), 3u) << "coins, first and next_date wait";
-
-        c.act(s);
-        const double balance = 40 + prize - c.spent;
-        EXPECT_EQ(s.state().coin, balance);
-        EXPECT_EQ(g.saved("player", "coins"), balance);
-        EXPECT_EQ(g.saved("player", "first"), 0);
-        EXPECT_EQ(g.saved("player", "next_date"), s.state().next_date);
-        EXPECT_TRUE(s.state().unsaved.empty());
-
-        // The next start finds the gift taken and the prize in the balance.
-        Session& again = g.start();
-        EXPECT_EQ(again.state().coin, balance);
-        EXPECT_EQ(again.state().first, 0);
-    }
-}
-
-// A design confirmed while the disk is full is still the last confirmed design: an
-// abort in the hub goes back to it, and the next write stores it.
-TEST(SaveFile, ADesignTheDiskCannotTakeStaysTheConfirmedOne) {
-    GameFixture g;
-    g.write_save("[player]\nhijabA=1\nhijabB=16\ncoins=300\n");
-    Session& s = g.start();
-    Outfit& o = s.state().outfit;
-    o[Category::Hijab].a = 4;
-    o[Category::Hijab].b = 19;
-    o.chr_skin = 37.25;
-    {
-        DiskFull full;
-        save_dressup(s.game());
-    }
-    EXPECT_EQ(g.saved("player", "hijabA"), 1);
-    o = Outfit{};
-    reinitialize(s.game());
-    EXPECT_EQ(o[Category::Hijab].a, 4);
-    EXPECT_EQ(o[Category::Hijab].b, 19);
-    EXPECT_EQ(o.chr_skin, 37.25);
-    EXPECT_TRUE(save_player_value(s.game(), "game_record1", 90));
-    EXPECT_EQ(g.saved("player", "hijabA"), 4);
-    EXPECT_EQ(g.saved("player", "skin"), 37.25);
-    EXPECT_EQ(g.saved("player", "coins"), 300);
-    EXPECT_EQ(g.saved("player", "game_record1"), 90);
 }
 
 }  // namespace

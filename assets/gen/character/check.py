@@ -15,7 +15,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GEN = os.path.join(os.path.dirname(HERE), 'character.py')
+GEN_DIR = os.path.dirname(HERE)
 CONVERT = '/usr/bin/convert'
 MONTAGE = '/usr/bin/montage'
 
@@ -30,7 +30,7 @@ def hexc(c):
 def render_all(out):
     svg = os.path.join(out, 'svg')
     png = os.path.join(out, 'png')
-    subprocess.run([sys.executable, GEN, svg], check=True)
+    subprocess.run([sys.executable, '-B', '-m', 'character', os.path.abspath(svg)], cwd=GEN_DIR, check=True)
     jobs = []
     for name in sorted(os.listdir(svg)):
         os.makedirs(os.path.join(png, name), exist_ok=True)

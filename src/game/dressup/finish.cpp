@@ -132,7 +132,11 @@ void save_screenshot(Game& g) {
 void share_screenshot(Game& g) {
     Platform& p = g.platform();
     const std::string path = p.app_storage + "/myhijab.png";
-    if (!capture(g, path)) g.debug("could not write the shared image " + path);
+    // An older picture left under the name must not go out in place of this one.
+    if (!capture(g, path)) {
+        g.debug("could not write the shared image " + path);
+        std::remove(path.c_str());
+    }
     p.share->share("Let's play and be a hijab and abaya designer!", settings::kStoreShareLink, path);
 }
 
@@ -152,8 +156,8 @@ void obj_room_finish::on_step() {
     if (effect > 0 && disappear == Leaving::ByConfirm) {
         effect = std::max(effect - 5, 0.0);
         if (near(effect, 0)) {
-            save_dressup(game_of(*this));
-            engine().goto_room("room_menu");
+            if (save_dressup(game_of(*this))) engine().goto_room("room_menu");
+            else engine().create<obj_pause_design_unsaved>(0, 0);
         }
     }
     if (effect > 0 && disappear == Leaving::ByBack) {
@@ -288,6 +292,19 @@ void obj_pause_save::on_create() {
 void obj_pause_save_fail::on_create() {
     par_finish_dialog::on_create();
     engine().create<obj_pause_save_ok>(kOkX, kButtonY);
+}
+
+void obj_pause_design_unsaved::on_create() {
+    par_finish_dialog::on_create();
+    back_closes = false;
+    engine().create<obj_pause_design_unsaved_ok>(kOkX, kButtonY);
+}
+
+// The design stays in memory, so the player can confirm it again later.
+void obj_pause_design_unsaved_ok::on_pressed() {
+    close(engine());
+    engine().audio().play("snd_confirm");
+    engine().goto_room("room_menu");
 }
 
 void obj_pause_reset_yes::on_pressed() {

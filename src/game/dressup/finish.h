@@ -105,6 +105,23 @@ public:
     const char* message() const override { return "SDCard is required.#Unable to Save the File to SDCard"; }
 };
 
+// Told instead of the main menu when the confirmed design could not be stored; its
+// OK leads on to the menu all the same.
+class obj_pause_design_unsaved : public par_finish_dialog {
+    SW_OBJECT(obj_pause_design_unsaved, par_finish_dialog)
+public:
+    static constexpr const char* kMessage = "Sorry, your design could not#be saved. Please try again.";
+    void on_create() override;
+    const char* message() const override { return kMessage; }
+};
+
+class obj_pause_design_unsaved_ok : public par_pause_button {
+    SW_OBJECT(obj_pause_design_unsaved_ok, par_pause_button)
+public:
+    void on_create() override { set_sprite("spr_pause_ok"); }
+    void on_pressed() override;
+};
+
 class obj_pause_reset_yes : public par_pause_button {
     SW_OBJECT(obj_pause_reset_yes, par_pause_button)
 public:

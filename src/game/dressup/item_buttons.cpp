@@ -129,12 +129,14 @@ void par_item_buttons::on_released() {
     }
     if (!is_tap) return;
     GameState& s = state_of(*this);
+    par_item_room* room = item_room_of(*this);
     if (price <= 0) {
         record();
         choose();
+    } else if (room && !room->table.known) {
+        engine().create<obj_buy_unsaved>(0, 0)->message = obj_buy_unsaved::kUnreadMessage;
     } else if (price <= s.coin) {
         // The key is read before the dialog freezes the room and its controller.
-        par_item_room* room = item_room_of(*this);
         const CategoryRow& cat = category_row(item->category);
         const std::string key = room ? cat.ownership_key(item->row, item->col) : "";
         auto* dialog = engine().create<obj_buy>(0, 0);

@@ -77,7 +77,7 @@ void obj_buy_unsaved::on_create() {
     engine().create<obj_buy_ok>(kOkX, kButtonY);
 }
 
-void obj_buy_unsaved::on_draw() { draw_item_room_still(*this, kMessage); }
+void obj_buy_unsaved::on_draw() { draw_item_room_still(*this, message); }
 
 void obj_buy_yes::on_released() {
     auto* dialog = engine().first<obj_buy>();

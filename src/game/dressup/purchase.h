@@ -27,11 +27,15 @@ public:
 
 // "Sorry, this purchase could not#be saved. Your diamonds are safe."
 // Opened instead of the purchase when the save file would not take it: the item stays
-// locked and nothing is paid.
+// locked and nothing is paid. Opened too, with kUnreadMessage, instead of the buy
+// dialog when the room could not read which items are owned, so that nothing the
+// player may already own is sold again.
 class obj_buy_unsaved : public par_pause {
     SW_OBJECT(obj_buy_unsaved, par_pause)
 public:
     static constexpr const char* kMessage = "Sorry, this purchase could not#be saved. Your diamonds are safe.";
+    static constexpr const char* kUnreadMessage = "Sorry, your items could not#be read. Please try again.";
+    const char* message = kMessage;
     void on_create() override;
     void on_draw() override;
 };

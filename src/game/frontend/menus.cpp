@@ -52,7 +52,7 @@ const ObjectType& big_button_type(const char* name) {
 }
 
 void obj_room_menu::on_create() {
-    if (near(state_of(*this).first, 1)) engine().create<obj_open_gift>(120, 672);
+    if (near(state_of(*this).first, 1)) engine().create<obj_open_gift>(kGiftX, kGiftY);
 }
 
 void obj_room_menu::on_draw() {

@@ -64,20 +64,18 @@ void par_finish_game::on_create() {
     take_snapshot<par_game>();
     engine().deactivate(par_game::static_type());
 
-    if (game && game_score > s.*(game->record)) {
-        s.*(game->record) = game_score;
-        save_player_value(g, game->record_key, game_score);
-    }
+    // The record and the payout are stored together now, though the diamonds reach
+    // the balance only as the score is counted out.
+    const bool beaten = game && game_score > s.*(game->record);
+    paid = save_payout(g, game ? game->record_key : "", beaten ? std::optional<double>(game_score) : std::nullopt,
+                       s.coin + game_score);
+    if (paid && beaten) s.*(game->record) = game_score;
 }
 
 void par_finish_game::on_alarm(int index) {
     if (index != 0) return;
     Game& g = game_of(*this);
-    if (reveal == 4) {
-        GameState& s = g.state();
-        s.coin += game_score;
-        save_player_value(g, "coins", s.coin);
-    }
+    if (reveal == 4 && paid) g.state().coin += game_score;
     if (reveal == 2) engine().audio().play("snd_correct");
     alarm[0] = 45;
     reveal += 1;
@@ -109,6 +107,7 @@ void par_finish_game::on_draw() {
         std::snprintf(number, sizeof number, "%.0f", game_score);
         d.text(240, 300, number);
     }
+    if (!paid && reveal >= 2) d.text(240, 380, kUnsavedMessage);
     d.set_halign(HAlign::Left);
 
     if (reveal >= 5) game_score = std::max(game_score - 10, 0.0);

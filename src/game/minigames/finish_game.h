@@ -13,9 +13,11 @@ public:
     const MiniGame* game = nullptr;
     int time = 0, tries = 0;  // the panel as it stood at the finish
     double effect = 0;
-    double effect2 = 0;                      // the veil's level
+    static constexpr const char* kUnsavedMessage = "Sorry, your diamonds could not#be saved this time.";
+    double effect2 = 0;  // the veil's level
     double game_score = 0;
-    int reveal = 0;                          // firings of timer 0 so far
+    int reveal = 0;     // firings of timer 0 so far
+    bool paid = false;  // the save file took the payout (and the record)
 
     void on_create() override;
     void on_alarm(int index) override;

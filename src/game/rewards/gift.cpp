@@ -31,15 +31,22 @@ void obj_open_gift::on_step() {
 
 void obj_open_gift::on_pressed() { destroy(); }
 
+// The box, the next gift's date and the prize are stored together as the box opens,
+// though the prize reaches the balance only when the player takes it: a gift is
+// never spent without its diamonds, nor paid twice.
 void obj_open_gift::on_destroy() {
     Game& g = game_of(*this);
+    GameState& s = g.state();
     Platform& p = g.platform();
-    p.notifications->schedule(add_day(p.clock->now()), "Salaam!", "Silkward Studio Has A Present", "daily_reward");
-    g.state().next_date = add_day(p.clock->now());
-    save_player_value(g, "next_date", g.state().next_date);
-    engine().create<obj_get_reward>(0, 0);
-    g.state().first = 0;
-    save_player_value(g, "first", 0);
+    auto* dialog = engine().create<obj_get_reward>(0, 0);
+    const double next = add_day(p.clock->now());
+    if (!save_gift(g, next, s.coin + dialog->prize)) {
+        dialog->unsaved = true;
+        return;
+    }
+    p.notifications->schedule(next, "Salaam!", "Silkward Studio Has A Present", "daily_reward");
+    s.next_date = next;
+    s.first = 0;
     engine().audio().play("snd_applause");
 }
 
@@ -56,6 +63,10 @@ void obj_get_reward::on_draw() {
     draw_snapshot();
     interface_draw(game_of(*this));
     draw_veil();
+    if (unsaved) {
+        draw_message(kUnsavedMessage);
+        return;
+    }
     char message[64];
     std::snprintf(message, sizeof message, "Congratulations! You got#%.0f diamonds", prize);
     draw_message(message);
@@ -64,11 +75,16 @@ void obj_get_reward::on_draw() {
 void obj_gift_ok::on_released() {
     auto* dialog = engine().first<obj_get_reward>();
     const double prize = dialog ? dialog->prize : 0;
+    const bool stored = dialog && !dialog->unsaved;
     close(engine());
+    if (!stored) {
+        // The gift is still due: the box comes back for another try.
+        engine().audio().play("snd_confirm");
+        engine().create<obj_open_gift>(kGiftX, kGiftY);
+        return;
+    }
     engine().audio().play("snd_buy");
-    Game& g = game_of(*this);
-    g.state().coin += prize;
-    save_player_value(g, "coins", g.state().coin);
+    game_of(*this).state().coin += prize;
 }
 
 }  // namespace sw

@@ -6,6 +6,9 @@
 
 namespace sw {
 
+// Where the box stands on the main menu.
+constexpr double kGiftX = 120, kGiftY = 672;
+
 class obj_open_gift : public Instance {
     SW_OBJECT(obj_open_gift, Instance)
 public:
@@ -17,11 +20,14 @@ public:
     void on_destroy() override;
 };
 
-// "Congratulations! You got#N diamonds"
+// "Congratulations! You got#N diamonds", or, when the save file would not take the
+// gift, that it is kept for later.
 class obj_get_reward : public par_pause {
     SW_OBJECT(obj_get_reward, par_pause)
 public:
+    static constexpr const char* kUnsavedMessage = "Sorry, your gift could not#be saved. Please try again.";
     double prize = 0;
+    bool unsaved = false;
     void on_create() override;
     void on_draw() override;
 };

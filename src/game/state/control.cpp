@@ -44,7 +44,7 @@ void obj_control::on_async(const AsyncEvent& e) {
     }
     if (e.field("data") == "daily_reward") {
         g.state().first = 1;
-        delete_player_value(g, "first");
+        forget_gift_flag(g);
     }
 }
 

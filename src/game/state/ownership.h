@@ -15,6 +15,9 @@ struct OwnershipTable {
     Category category = Category::Hijab;
     int rows = 0, cols = 0;
     std::vector<double> cells;
+    // False when the save file is there but could not be read: then no entry can be
+    // told from one never bought, and nothing priced may be sold.
+    bool known = true;
 
     double at(int row, int col) const {
         if (row < 1 || row > rows || col < 1 || col > cols) return 0;

@@ -89,11 +89,6 @@ void reinitialize(Game& game) {
     IniFile f = game.platform().storage->open(Game::kSaveFile);
     read_outfit(f, s.outfit);
     f.close();
-    // A confirmed design the disk would not take is still the last confirmed design.
-    s.outfit.each([&](const std::string& key, double& v) {
-        const auto it = s.unsaved.find(key);
-        if (it != s.unsaved.end() && it->second) v = *it->second;
-    });
 }
 
 void reset_dressup(Game& game) {
@@ -103,50 +98,48 @@ void reset_dressup(Game& game) {
 
 namespace {
 
-// One open-write-close of the save file: what `fill` writes, and with it every value
-// an earlier write could not store. True once all of it is on the disk.
-bool store(Game& game, const std::string& what, const std::function<void(IniFile&)>& fill) {
-    GameState& s = game.state();
+// One open-write-close of the save file with what `fill` writes; true once all of
+// it is on the disk.
+bool commit(Game& game, const std::string& what, const std::function<void(IniFile&)>& fill) {
     IniFile f = game.platform().storage->open(Game::kSaveFile);
-    for (const auto& [key, value] : s.unsaved) {
-        if (value) f.write("player", key, *value);
-        else f.remove("player", key);
-    }
     fill(f);
-    if (f.close()) {
-        s.unsaved.clear();
-        return true;
-    }
-    game.debug("could not save " + what + " (" + f.error() + "); kept in memory");
+    if (f.close()) return true;
+    game.debug("could not save " + what + " (" + f.error() + ")");
     return false;
 }
 
 }  // namespace
 
-void save_dressup(Game& game) {
+bool save_dressup(Game& game) {
     Outfit& o = game.state().outfit;
-    if (store(game, "the design", [&](IniFile& f) { o.each([&](const std::string& key, double& v) { f.write("player", key, v); }); }))
-        return;
-    o.each([&](const std::string& key, double& v) { game.state().unsaved[key] = v; });
-}
-
-bool save_player_value(Game& game, const char* key, double value) {
-    if (store(game, key, [&](IniFile& f) { f.write("player", key, value); })) return true;
-    game.state().unsaved[key] = value;
-    return false;
-}
-
-bool delete_player_value(Game& game, const char* key) {
-    if (store(game, key, [&](IniFile& f) { f.remove("player", key); })) return true;
-    game.state().unsaved[key] = std::nullopt;
-    return false;
+    return commit(game, "the design",
+                  [&](IniFile& f) { o.each([&](const std::string& key, double& v) { f.write("player", key, v); }); });
 }
 
 bool save_purchase(Game& game, const std::string& section, const std::string& key, double balance) {
-    return store(game, "the purchase of " + section + " " + key, [&](IniFile& f) {
+    return commit(game, "the purchase of " + section + " " + key, [&](IniFile& f) {
         f.write(section, key, 1);
         f.write("player", "coins", balance);
     });
+}
+
+bool save_gift(Game& game, double next_date, double balance) {
+    return commit(game, "the gift", [&](IniFile& f) {
+        f.write("player", "next_date", next_date);
+        f.write("player", "first", 0);
+        f.write("player", "coins", balance);
+    });
+}
+
+bool save_payout(Game& game, const char* record_key, std::optional<double> record, double balance) {
+    return commit(game, "the payout", [&](IniFile& f) {
+        if (record) f.write("player", record_key, *record);
+        f.write("player", "coins", balance);
+    });
+}
+
+bool forget_gift_flag(Game& game) {
+    return commit(game, "the reminder", [](IniFile& f) { f.remove("player", "first"); });
 }
 
 const char* backdrop_sprite(double number) {
@@ -164,7 +157,10 @@ void init_ownership(Game& game, Category category, OwnershipTable& t) {
     t.rows = row.rows;
     t.cols = row.cols;
     t.cells.assign(size_t(t.rows * t.cols), 0);
-    IniFile f = game.platform().storage->open(Game::kSaveFile);
+    // Only read here, so the file's writer is of no matter.
+    IniFile f;
+    t.known = f.open(game.platform().storage->path(Game::kSaveFile));
+    if (!t.known) game.debug("cannot tell which " + std::string(row.section) + " items are owned (" + f.error() + ")");
     for (int r = 1; r <= t.rows; ++r)
         for (int c = 1; c <= t.cols; ++c)
             t.cells[size_t((r - 1) * t.cols + (c - 1))] = f.read(row.section, row.ownership_key(r, c), 0);

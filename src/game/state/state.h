@@ -3,7 +3,6 @@
 #pragma once
 #include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -67,10 +66,6 @@ struct GameState {
     Outfit outfit;
     PendingChoice pending;
     Font font_diamond;
-    // Keys of section "player" whose write failed (a full or read-only disk): memory
-    // keeps them and the next write of the save file that succeeds stores them too, so
-    // nothing the player earned is dropped. An empty value stands for a deleted key.
-    std::map<std::string, std::optional<double>> unsaved;
 
     // Every numeric global by its name, for the state dump.
     void each_value(const std::function<void(const std::string& name, double value)>& fn);
@@ -83,17 +78,23 @@ void initialize(Game& game);
 void reinitialize(Game& game);
 // The default outfit in memory (nothing is written), shown at once on the room's backdrop.
 void reset_dressup(Game& game);
-// Writes the outfit to the save file.
-void save_dressup(Game& game);
-// Writes one number to section "player" of the save file at once (open, write, close).
-// If the file cannot take it, the value waits in `unsaved`; false then.
-bool save_player_value(Game& game, const char* key, double value);
-// Deletes one key of section "player", or keeps the deletion waiting in the same way.
-bool delete_player_value(Game& game, const char* key);
-// Stores a purchase in one write: the item's ownership key and the balance after
-// paying. False if the file did not take it; then nothing at all is written and the
-// caller must not take the diamonds.
+
+// Each player action that changes the save file stores every key it changes in one
+// replacement of gamedata.ini (open, write, close), so that after a crash or a failed
+// write the file holds either all of it or none of it. Each returns false when the
+// file did not take it; then nothing at all was written, and the caller must neither
+// show nor credit what it would have stored, and must tell the player.
+
+// A confirmed design: the outfit.
+bool save_dressup(Game& game);
+// A purchase: the item's ownership key and the balance after paying.
 bool save_purchase(Game& game, const std::string& section, const std::string& key, double balance);
+// An opened gift: when the next one is due, the box spent, and the balance with the prize.
+bool save_gift(Game& game, double next_date, double balance);
+// A mini-game's payout: the balance with the score and, when the score beat it, the new record.
+bool save_payout(Game& game, const char* record_key, std::optional<double> record, double balance);
+// The reminder's payload: the stored gift flag goes, so that the next start offers the gift.
+bool forget_gift_flag(Game& game);
 
 // The image behind a backdrop number (1..8) the save file stores.
 const char* backdrop_sprite(double number);

@@ -14,100 +14,32 @@ using desktop::Rgba;
 using desktop::px;
 using desktop::scale_of;
 
-DesktopAds::DesktopAds(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit)
-    : out_(out), log_(log), calls_(calls), kit_(kit) {
+DesktopAds::DesktopAds(Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit)
+    : LabelledAds(out, log, calls), kit_(kit) {
     if (const char* t = std::getenv("SILKWARD_TEST_INTERSTITIAL"); t && std::strcmp(t, "1") == 0)
         test_show_at_ = kTestShowFrame;
     if (const char* t = std::getenv("SILKWARD_TEST_BANNER"); t && std::strcmp(t, "1") == 0)
         test_banner_at_ = kTestBannerFrame;
 }
 
-void DesktopAds::init(const std::string& unit) {
-    calls_.add("ads.init " + unit);
-    started_ = true;
-    log_.line("ads: test ad service for " + unit + "; no real adverts are served");
-}
-
-void DesktopAds::add_banner(const std::string& unit, int format) {
-    calls_.add("ads.add_banner " + unit + " " + std::to_string(format));
-    if (!started_) log_.line("ads: a banner is added before the ad service was started");
-    if (banner_added_) {
-        log_.line("ads: there is already a banner; it stays as it is");
-        return;
-    }
-    banner_added_ = true;
-    banner_wait_ = kBannerLoadFrames;
-}
-
-int DesktopAds::banner_width() { return banner_added_ ? kBannerWidth : 0; }
-int DesktopAds::banner_height() { return banner_added_ ? kBannerHeight : 0; }
-
-void DesktopAds::move_banner(int x, int y) {
-    calls_.add("ads.move_banner " + std::to_string(x) + "," + std::to_string(y));
-    banner_x_ = x;
-    banner_y_ = y;
-}
-
-void DesktopAds::load_interstitial() {
-    calls_.add("ads.load_interstitial");
-    interstitial_wait_ = kInterstitialLoadFrames;
-}
-
-void DesktopAds::show_interstitial() {
-    calls_.add("ads.show_interstitial");
-    if (showing_) {
-        log_.line("ads: the test interstitial is already showing");
-        return;
-    }
-    if (!interstitial_ready_) log_.line("ads: no interstitial has loaded; showing the test interstitial anyway");
-    open_interstitial();
-}
-
-void DesktopAds::open_interstitial() {
-    showing_ = true;
-    interstitial_ready_ = false;
-    close_pressed_ = false;
-    log_.line("ads: test interstitial shown");
-}
-
-void DesktopAds::close_interstitial() {
-    showing_ = false;
-    close_pressed_ = false;
-    log_.line("ads: test interstitial closed");
-}
-
-void DesktopAds::post(const std::string& type, int w, int h) {
-    AsyncEvent e;
-    e.kind = AsyncEvent::Kind::Ads;
-    e.fields = {{"type", type}, {"loaded", "true"}, {"width", std::to_string(w)}, {"height", std::to_string(h)}};
-    out_.post(std::move(e));
+// Before the window is attached there is no display to measure: a phone's size stands in.
+void DesktopAds::screen_size(int& w, int& h) {
+    w = 1080;
+    h = 1920;
+    if (display_size) display_size(w, h);
 }
 
 void DesktopAds::frame() {
     ++frames_;
-    if (banner_wait_ > 0 && --banner_wait_ == 0) {
-        banner_wait_ = -1;
-        banner_loaded_ = true;
-        post("banner_load", kBannerWidth, kBannerHeight);
+    LabelledAds::frame();
+    if (frames_ == test_banner_at_ && !banner_added()) {
+        log().line("ads: SILKWARD_TEST_BANNER is set");
+        int w = 0, h = 0;
+        screen_size(w, h);
+        place_banner(w - kBannerWidth, 0);
     }
-    if (interstitial_wait_ > 0 && --interstitial_wait_ == 0) {
-        interstitial_wait_ = -1;
-        interstitial_ready_ = true;
-        int w = 1080, h = 1920;
-        if (display_size) display_size(w, h);
-        post("interstitial_load", w, h);
-    }
-    if (frames_ == test_banner_at_ && !banner_added_) {
-        log_.line("ads: SILKWARD_TEST_BANNER is set");
-        int w = 1080, h = 1920;
-        if (display_size) display_size(w, h);
-        banner_added_ = true;
-        banner_wait_ = kBannerLoadFrames;
-        banner_x_ = w - kBannerWidth;
-        banner_y_ = 0;
-    }
-    if (frames_ == test_show_at_ && !showing_) {
-        log_.line("ads: SILKWARD_TEST_INTERSTITIAL is set");
+    if (frames_ == test_show_at_ && !interstitial_open()) {
+        log().line("ads: SILKWARD_TEST_INTERSTITIAL is set");
         open_interstitial();
     }
 }
@@ -122,7 +54,7 @@ void DesktopAds::draw(SDL_Renderer* r, int w, int h) {
     w_ = w;
     h_ = h;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    if (banner_loaded_ && !showing_) {
+    if (banner_visible() && !interstitial_open()) {
         // The banner is in display pixels, and the window is the display: no scaling.
         const SDL_Rect b = banner_rect();
         SDL_SetRenderDrawColor(r, 218, 220, 224, 255);
@@ -134,7 +66,7 @@ void DesktopAds::draw(SDL_Renderer* r, int w, int h) {
         kit_.text(r, "Test Ad", b.x + 37, b.y + 17, 12, Rgba{60, 45, 0, 255}, Align::Centre);
         kit_.text(r, "Test banner", b.x + 74 + (b.w - 74) / 2, b.y + 13, 18, Rgba{32, 33, 36, 255}, Align::Centre);
     }
-    if (!showing_) return;
+    if (!interstitial_open()) return;
 
     const double s = scale_of(w, h);
     SDL_SetRenderDrawColor(r, 244, 238, 247, 255);
@@ -165,13 +97,13 @@ void DesktopAds::draw(SDL_Renderer* r, int w, int h) {
 }
 
 std::uint64_t DesktopAds::look() const {
-    return std::uint64_t(banner_loaded_) | std::uint64_t(showing_) << 1 | std::uint64_t(close_pressed_) << 2 |
-           std::uint64_t(banner_pressed_) << 3 | std::uint64_t(std::uint16_t(banner_x_)) << 16 |
-           std::uint64_t(std::uint16_t(banner_y_)) << 32;
+    return std::uint64_t(banner_visible()) | std::uint64_t(interstitial_open()) << 1 | std::uint64_t(close_pressed_) << 2 |
+           std::uint64_t(banner_pressed_) << 3 | std::uint64_t(std::uint16_t(banner_x())) << 16 |
+           std::uint64_t(std::uint16_t(banner_y())) << 32;
 }
 
 bool DesktopAds::handle(const SDL_Event& e) {
-    if (showing_) {
+    if (interstitial_open()) {
         // The interstitial covers the game: it takes every key and the pointer.
         const SDL_Rect c = close_button(w_, h_);
         const SDL_Rect hit{c.x - c.w / 3, c.y - c.h / 3, c.w * 5 / 3, c.h * 5 / 3};
@@ -205,9 +137,9 @@ bool DesktopAds::handle(const SDL_Event& e) {
         }
     }
     // A press on the banner is the advert's, not the game's; so is its release.
-    if (e.type == SDL_MOUSEBUTTONDOWN && banner_loaded_ && inside(banner_rect(), e.button.x, e.button.y)) {
+    if (e.type == SDL_MOUSEBUTTONDOWN && banner_visible() && inside(banner_rect(), e.button.x, e.button.y)) {
         banner_pressed_ = true;
-        log_.line("ads: the test banner was tapped");
+        log().line("ads: the test banner was tapped");
         return true;
     }
     if (e.type == SDL_MOUSEBUTTONUP && banner_pressed_) {

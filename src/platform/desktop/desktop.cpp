@@ -42,7 +42,7 @@ struct DesktopPlatform::Impl {
     desktop::StderrLog log{calls};
     IniStorage storage;
     SystemClock clock;
-    desktop::Outbox outbox;
+    Outbox outbox;
     desktop::OverlayKit kit;
     DesktopQuestions questions{outbox, log, calls, kit};
     DesktopLinks links{log, calls};
@@ -50,7 +50,7 @@ struct DesktopPlatform::Impl {
     DesktopSdCard sdcard;
     DesktopShare share{sdcard, clock, to_clipboard, log, calls};
     DesktopMediaScanner media{sdcard, log, calls};
-    DesktopNotifications notes;
+    DesktopNotifications notifications;
     DesktopNotifyService notify_service{log, calls};
     DesktopNotices notices{log, calls, kit};
     DesktopAds ads{outbox, log, calls, kit};
@@ -60,10 +60,19 @@ struct DesktopPlatform::Impl {
     Window* window = nullptr;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls), analytics(data, clock, log, calls) {
-        notes.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls), analytics(data, clock, log, calls) {
+        notifications.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
+        // A reminder leaves its file only once the save holds what it did.
+        notifications.wait_for_the_save();
+        storage.set_on_saved([this](const std::string& name) {
+            if (name == "gamedata.ini") notifications.save_stored();
+        });
+        storage.set_reporter([this](const std::string& t) {
+            log.line("storage: " + t);
+            notices.show(t);
+        });
     }
 
     // SDL hands the window's pointer events over in the game's room coordinates (the
@@ -90,22 +99,7 @@ struct DesktopPlatform::Impl {
 DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir)
     : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir,
                                    pictures_dir.empty() ? default_pictures_dir() : pictures_dir)) {
-    Platform& p = impl_->platform;
-    p.storage = &impl_->storage;
-    p.clock = &impl_->clock;
-    p.log = &impl_->log;
-    p.questions = &impl_->questions;
-    p.links = &impl_->links;
-    p.network = &impl_->network;
-    p.sdcard = &impl_->sdcard;
-    p.share = &impl_->share;
-    p.media = &impl_->media;
-    p.notifications = &impl_->notes;
-    p.ads = &impl_->ads;
-    p.analytics = &impl_->analytics;
-    p.device = &impl_->device;
-    p.calls = &impl_->calls;
-    p.app_storage = impl_->storage.folder();
+    impl_->platform = gather_platform(*impl_, impl_->storage.folder());
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -119,7 +113,7 @@ Platform& DesktopPlatform::platform() { return impl_->platform; }
 void DesktopPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
 
 void DesktopPlatform::frame() {
-    impl_->notes.poll(impl_->clock.now());
+    impl_->notifications.poll(impl_->clock.now());
     impl_->notify_service.frame();
     impl_->notices.frame();
     impl_->ads.frame();
@@ -151,17 +145,28 @@ void DesktopPlatform::attach(Window& window) {
 void DesktopPlatform::notice(const std::string& text) { impl_->notices.show(text); }
 void DesktopPlatform::set_paused(bool paused) { impl_->notices.set_paused(paused); }
 
-// An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say; the home
-// folder comes from HOME, else from the password database.
+namespace {
+
+// The home folder from HOME when that is an absolute path, else from the password
+// database; "" if neither names one.
+std::string home_folder() {
+    const char* h = std::getenv("HOME");
+    std::string home = h && h[0] == '/' ? h : "";
+    if (home.empty())
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home;
+}
+
+}  // namespace
+
+// An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say.
 std::string DesktopPlatform::default_data_dir() {
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
         base = x;
     } else {
-        const char* h = std::getenv("HOME");
-        std::string home = h && h[0] == '/' ? h : "";
-        if (home.empty())
-            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+        const std::string home = home_folder();
         base = home.empty() ? "." : home + "/.local/share";
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -172,13 +177,14 @@ std::string DesktopPlatform::default_data_dir() {
 }
 
 // XDG_PICTURES_DIR from the environment, else from the user's folder settings
-// (~/.config/user-dirs.dirs), else ~/Pictures.
+// (~/.config/user-dirs.dirs), else ~/Pictures; relative paths count as unset, so the
+// designs never land under whatever folder the game was started from.
 std::string DesktopPlatform::default_pictures_dir() {
-    if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x) return x;
-    const char* h = std::getenv("HOME");
-    const std::string home = h && *h ? h : ".";
+    if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && x[0] == '/') return x;
+    const std::string found = home_folder();
+    const std::string home = found.empty() ? "." : found;
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::ifstream dirs((config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs");
+    std::ifstream dirs((config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs");
     for (std::string line; std::getline(dirs, line);) {
         static const std::string key = "XDG_PICTURES_DIR=\"";
         if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;

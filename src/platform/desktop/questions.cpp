@@ -12,35 +12,8 @@ using desktop::Rgba;
 using desktop::px;
 using desktop::scale_of;
 
-DesktopQuestions::DesktopQuestions(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit)
-    : out_(out), log_(log), calls_(calls), kit_(kit) {}
-
-int DesktopQuestions::ask(const std::string& text) {
-    const int id = next_id_++;
-    open_.push_back({id, text});
-    calls_.add("question.ask " + std::to_string(id) + " " + text);
-    log_.line("question " + std::to_string(id) + ": " + text);
-    pressed_ = Button::None;
-    return id;
-}
-
-bool DesktopQuestions::answer(int id, bool yes) {
-    auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& q) { return q.id == id; });
-    if (it == open_.end()) {
-        log_.line("question: no open question has id " + std::to_string(id) + "; the answer is dropped");
-        return false;
-    }
-    open_.erase(it);
-    calls_.add("question.answer " + std::to_string(id) + (yes ? " yes" : " no"));
-    log_.line("question " + std::to_string(id) + " answered " + (yes ? "yes" : "no"));
-    AsyncEvent e;
-    e.kind = AsyncEvent::Kind::Question;
-    e.id = id;
-    e.yes = yes;
-    out_.post(std::move(e));
-    pressed_ = Button::None;
-    return true;
-}
+DesktopQuestions::DesktopQuestions(Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit)
+    : QuestionQueue(out, log, calls), kit_(kit) {}
 
 DesktopQuestions::Layout DesktopQuestions::layout(const std::string& text, int w, int h) {
     const double s = scale_of(w, h);
@@ -94,16 +67,16 @@ void DesktopQuestions::draw_card(SDL_Renderer* r, const Layout& l, bool top) {
 void DesktopQuestions::draw(SDL_Renderer* r, int w, int h) {
     w_ = w;
     h_ = h;
-    if (open_.empty()) return;
+    if (open().empty()) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 120);
     SDL_RenderFillRect(r, nullptr);
     // Older questions peek out above the newest, each a little higher, whatever their size.
     const double s = scale_of(w, h);
-    const int n = int(open_.size());
-    const Layout newest = layout(open_.back().text, w, h);
+    const int n = int(open().size());
+    const Layout newest = layout(open().back().text, w, h);
     for (int i = std::max(0, n - 4); i < n - 1; ++i) {
-        Layout l = layout(open_[size_t(i)].text, w, h);
+        Layout l = layout(open()[size_t(i)].text, w, h);
         const int up = l.card.y - (newest.card.y - px(16 * s) * (n - 1 - i));
         l.card.y -= up;
         l.text_top -= up;
@@ -120,33 +93,33 @@ void DesktopQuestions::draw(SDL_Renderer* r, int w, int h) {
 }
 
 DesktopQuestions::Button DesktopQuestions::button_at(int x, int y) {
-    if (open_.empty() || w_ <= 0 || h_ <= 0) return Button::None;
-    const Layout l = layout(open_.back().text, w_, h_);
+    if (open().empty() || w_ <= 0 || h_ <= 0) return Button::None;
+    const Layout l = layout(open().back().text, w_, h_);
     if (inside(l.yes, x, y)) return Button::Yes;
     if (inside(l.no, x, y)) return Button::No;
     return Button::None;
 }
 
 std::uint64_t DesktopQuestions::look() const {
-    const std::uint64_t top = open_.empty() ? 0 : std::uint64_t(open_.back().id);
-    return std::uint64_t(open_.size()) << 48 ^ top << 8 ^ std::uint64_t(hover_) << 4 ^ std::uint64_t(pressed_);
+    const std::uint64_t top = open().empty() ? 0 : std::uint64_t(open().back().id);
+    return std::uint64_t(open().size()) << 48 ^ top << 8 ^ std::uint64_t(hover_) << 4 ^ std::uint64_t(pressed_);
 }
 
 bool DesktopQuestions::handle(const SDL_Event& e) {
-    if (open_.empty()) return false;
+    if (open().empty()) return false;
     switch (e.type) {
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) return false;  // the window's fullscreen key still works
             if (e.key.repeat) return true;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2) answer(open_.back().id, true);
-            else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE) answer(open_.back().id, false);
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2) answer(open().back().id, true);
+            else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK || k == SDLK_BACKSPACE) answer(open().back().id, false);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 pressed_ = button_at(e.button.x, e.button.y);
-                pressed_id_ = open_.back().id;
+                pressed_id_ = open().back().id;
             }
             return true;
         case SDL_MOUSEBUTTONUP:
@@ -155,8 +128,8 @@ bool DesktopQuestions::handle(const SDL_Event& e) {
                 const Button at = button_at(e.button.x, e.button.y);
                 const Button was = pressed_;
                 pressed_ = Button::None;
-                if (was != Button::None && at == was && pressed_id_ == open_.back().id)
-                    answer(open_.back().id, at == Button::Yes);
+                if (was != Button::None && at == was && pressed_id_ == open().back().id)
+                    answer(open().back().id, at == Button::Yes);
             }
             return true;
         case SDL_MOUSEMOTION:

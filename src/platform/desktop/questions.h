@@ -1,35 +1,23 @@
-// The system's yes/no question on a desktop: a dialog drawn over the game in the
-// window, in the plain style of the system's own dialogs rather than the game's art.
-// It is answered with the pointer or the keys (Enter is yes, Escape no); while one is
-// open it takes the pointer and the keys, so the game underneath sees none of them,
-// but the game's frames go on. Questions asked while another is open stack up, the
-// newest on top, and each answer carries the id of its own question.
+// The system's yes/no question on a desktop: each open question is a dialog drawn
+// over the game in the window, in the plain style of the system's own dialogs rather
+// than the game's art. It is answered with the pointer or the keys (Enter is yes,
+// Escape no); while one is open it takes the pointer and the keys, so the game
+// underneath sees none of them, but the game's frames go on. Stacked questions peek
+// out above the newest, which takes the input.
 #pragma once
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
-#include "../outbox.h"
-#include "../services.h"
+#include "../question_queue.h"
 #include "overlay_kit.h"
 
 namespace sw {
 
-class DesktopQuestions final : public Questions {
+class DesktopQuestions final : public QuestionQueue {
 public:
-    DesktopQuestions(desktop::Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit);
-
-    int ask(const std::string& text) override;
-    // Answers an open question; false (and a log line) if no open question has that id.
-    bool answer(int id, bool yes);
-
-    struct Open {
-        int id;
-        std::string text;
-    };
-    // Oldest first; the last one is on top and takes the input.
-    const std::vector<Open>& open() const { return open_; }
+    DesktopQuestions(Outbox& out, DebugLog& log, CallLog& calls, desktop::OverlayKit& kit);
 
     // Where the parts of a dialog stand in a window of w x h pixels.
     struct Layout {
@@ -47,15 +35,12 @@ public:
 
 private:
     enum class Button { None, No, Yes };
+    void asked(const Open&) override { pressed_ = Button::None; }
+    void answered(int) override { pressed_ = Button::None; }
     Button button_at(int x, int y);
     void draw_card(SDL_Renderer* r, const Layout& l, bool top);
 
-    desktop::Outbox& out_;
-    DebugLog& log_;
-    CallLog& calls_;
     desktop::OverlayKit& kit_;
-    std::vector<Open> open_;
-    int next_id_ = 1;
     int w_ = 0, h_ = 0;  // the window as last drawn; the pointer is hit-tested against it
     Button pressed_ = Button::None, hover_ = Button::None;
     int pressed_id_ = 0;

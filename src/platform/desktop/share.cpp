@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "../files.h"
+#include "../render/png.h"
 
 namespace sw {
 
@@ -28,12 +29,18 @@ bool DesktopShare::to_clipboard(const std::string& text) {
     return false;
 }
 
-std::string DesktopShare::copy_image(const std::string& image) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(image, ec)) {
-        log_.line("share: the image " + image + " is not there; nothing copied");
+// The picture to share, if it is a whole PNG; "" if it is missing or torn (the disk
+// filled up while it was written).
+std::string DesktopShare::whole_picture(const std::string& image) {
+    std::string data, why;
+    if (!desktop::read_whole(image, data, &why, kMaxPictureBytes) || !is_whole_png(data)) {
+        log_.line("share: the image " + image + " is not a whole picture" + (why.empty() ? "" : ": " + why));
         return "";
     }
+    return data;
+}
+
+std::string DesktopShare::copy_image(const std::string& picture) {
     std::string why;
     const std::string folder = card_.map(kDesignsFolder, &why);
     if (folder.empty() || !card_.make_folder(folder)) {
@@ -42,10 +49,11 @@ std::string DesktopShare::copy_image(const std::string& image) {
     }
     // A name of its own for every share, so an earlier one is never overwritten.
     const std::string stamp = desktop::file_stamp(clock_.now());
-    std::string target = folder + "/Shared-" + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-        target = folder + "/Shared-" + stamp + "-" + std::to_string(n) + ".png";
-    if (!desktop::copy_atomically(image, target, &why)) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 100; ++n)
+        names.push_back(folder + "/Shared-" + stamp + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png");
+    const std::string target = desktop::write_new(names, picture, &why);
+    if (target.empty()) {
         log_.line("share: cannot copy the image: " + why);
         return "";
     }
@@ -55,13 +63,20 @@ std::string DesktopShare::copy_image(const std::string& image) {
 
 void DesktopShare::share(const std::string& text, const std::string& link, const std::string& image) {
     calls_.add("share.share " + text + " | " + link + " | " + image);
+    last_copy_.clear();
+    const std::string picture = image.empty() ? std::string() : whole_picture(image);
+    if (!image.empty()) {
+        if (picture.empty() || (last_copy_ = copy_image(picture)).empty()) {
+            // Nothing is handed on without its picture: the share is refused, and said so.
+            if (on_notice) on_notice("Not shared: the picture could not be saved (is the disk full?)");
+            return;
+        }
+    }
     const bool pasted = to_clipboard(link.empty() ? text : text.empty() ? link : text + " " + link);
-    last_copy_ = image.empty() ? std::string() : copy_image(image);
     if (!on_notice) return;
     std::string said = pasted ? "Shared: the text and link are on the clipboard, ready to paste"
                               : "Shared: there is no clipboard to put the text on";
     if (!last_copy_.empty()) said += "; the picture is " + tidy_path(last_copy_);
-    else if (!image.empty()) said += "; the picture could not be copied";
     on_notice(said);
 }
 

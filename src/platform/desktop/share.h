@@ -31,8 +31,11 @@ public:
     std::function<void(const std::string&)> on_notice;
 
 private:
+    static constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+
     bool to_clipboard(const std::string& text);
-    std::string copy_image(const std::string& image);
+    std::string whole_picture(const std::string& image);
+    std::string copy_image(const std::string& picture);
 
     DesktopSdCard& card_;
     Clock& clock_;

@@ -65,19 +65,19 @@ void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
 void SoftRenderer::execute(const Command& c) {
     blend_ = c.blend;
     switch (c.kind) {
-    case Command::Kind::Clear: clear_now(c.colour, c.v[0]); break;
+    case Command::Kind::Clear: sw::clear(target(), c.colour, c.v[0]); break;
     case Command::Kind::Sprite:
         draw_sprite_now(SpriteDraw{c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.colour, c.v[5]});
         break;
     case Command::Kind::Stretched: draw_stretched_now(c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4]); break;
-    case Command::Kind::Rect: fill_rect_now(c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4]); break;
+    case Command::Kind::Rect: sw::fill_rect(target(), c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4], blend_); break;
     case Command::Kind::Text: draw_text_line_now(c.handle, c.text, c.v[0], c.v[1], c.colour, c.v[2]); break;
     case Command::Kind::Surface: draw_surface_now(c.handle, c.v[0], c.v[1]); break;
     }
 }
 
 void SoftRenderer::begin_frame() {
-    ++frame_count_;
+    frames_.begin_frame();
     frame_start_ = Clock::now();
     in_frame_ = true;
     diverged_ = false;
@@ -163,47 +163,29 @@ void SoftRenderer::end_frame() {
 }
 
 size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
-    constexpr std::uint64_t kIdleFrames = 8;  // frames not drawn for this long may go
-    FrameSlot& slot = frames_[size_t(p.sprite)][size_t(p.frame)];
+    const FrameView& crop = frames_.crop(p.sprite, p.frame);
     const bool plain = !p.half && p.tint == kWhite;
     done = true;
-    if (slot.view.w == 0 || slot.view.h == 0 || (plain && slot.view.px) || cached(p.sprite, p.frame, p.tint, p.half))
+    if (crop.w == 0 || crop.h == 0 || (plain && crop.px) || variants_.find(p.sprite, p.frame, p.tint, p.half))
         return 0;
     // Decoding goes a piece at a time, and making the variant is a step of its own,
     // so that no frame does much of the work.
-    if (!slot.view.px) {
-        if (!slot.pack || slot.broken) return 0;
-        if (!decoding_ || decoding_->slot != &slot) {
-            if (!make_room(slot.raw, kIdleFrames)) return SIZE_MAX;
-            decoding_ = std::make_unique<Decoding>();
-            if (!start_decoding(slot, *decoding_)) {
-                finish_decoding(*decoding_, false);
-                decoding_.reset();
-                return 0;
-            }
-        }
-        const size_t before = decoding_->block->written();
-        const Lz4Block::State state = decoding_->block->step(budget);
-        const size_t took = decoding_->block->written() - before;
-        if (state == Lz4Block::State::More) {
-            done = false;
-            return took;
-        }
-        const std::unique_ptr<Decoding> d = std::move(decoding_);
-        done = !finish_decoding(*d, state == Lz4Block::State::Done) || plain;
+    if (!crop.px) {
+        const size_t took = frames_.decode_ahead(p.sprite, p.frame, budget, done);
+        if (took == SIZE_MAX || !done) return took;
+        done = plain || !crop.px;  // a damaged frame has no variant to make
         return took;
     }
-    const size_t before = tint_bytes_;
+    const size_t before = variants_.bytes();
     if (p.half)
-        halved(p.sprite, p.frame, slot.view, p.tint);
+        variants_.halved(p.sprite, p.frame, crop, p.tint);
     else
-        tinted(p.sprite, p.frame, slot.view, p.tint);
-    return tint_bytes_ > before ? tint_bytes_ - before : size_t(slot.view.w) * size_t(slot.view.h);
+        variants_.tinted(p.sprite, p.frame, crop, p.tint);
+    return variants_.bytes() > before ? variants_.bytes() - before : size_t(crop.w) * size_t(crop.h);
 }
 
 void SoftRenderer::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
-    if (sprite >= 0 && size_t(sprite) < frames_.size() && frame >= 0 && size_t(frame) < frames_[size_t(sprite)].size())
-        prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
+    if (frames_.has(sprite, frame)) prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
 }
 
 }  // namespace sw

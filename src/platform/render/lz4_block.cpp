@@ -29,6 +29,7 @@ Lz4Block::State Lz4Block::step(size_t budget) {
         }
     };
     auto damaged = [&] { return state_ = State::Damaged; };
+    if (in_size_ == 0) return damaged();  // a block holds at least its last token
     // A step that may reach the end of the output reads the block to its end.
     while (ip < in_end && (op < stop || stop == out_end)) {
         const std::uint8_t token = *ip++;
@@ -37,7 +38,10 @@ Lz4Block::State Lz4Block::step(size_t budget) {
         std::memcpy(op, ip, literals);
         ip += literals;
         op += literals;
-        if (ip == in_end) break;  // the last sequence
+        if (ip == in_end) {
+            if (token & 15) return damaged();  // the last sequence has literals only
+            break;
+        }
         if (in_end - ip < 2) return damaged();
         const size_t distance = size_t(ip[0]) | (size_t(ip[1]) << 8);
         ip += 2;

@@ -25,6 +25,13 @@ struct FrameView {
     bool opaque = false;                   // every pixel has alpha 255
 };
 
+// A frame that owns its pixels and spans, and a view of them.
+struct OwnedFrame {
+    Pixmap pixels;
+    std::vector<std::uint16_t> spans;
+    FrameView view;
+};
+
 // Colour modulation applied while blending: per-channel factors in 0..255
 // (tint times opacity), 255 leaving the channel as it is.
 struct Modulate {

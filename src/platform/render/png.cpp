@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "../file_store.h"
 
 namespace sw {
 
@@ -382,11 +385,19 @@ std::vector<std::uint8_t> encode_png(const Pixmap& pm) {
 
 bool write_png(const Pixmap& pm, const std::string& path) {
     if (pm.w <= 0 || pm.h <= 0) return false;
+    // A picture goes into a folder that is there; it does not make one.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
     const std::vector<std::uint8_t> png = encode_png(pm);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && written;
+    return replace_file(path, std::string(png.begin(), png.end()));
+}
+
+bool is_whole_png(std::string_view data) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    static constexpr std::string_view kEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return data.size() >= kSignature.size() + kEnd.size() && data.substr(0, kSignature.size()) == kSignature &&
+           data.substr(data.size() - kEnd.size()) == kEnd;
 }
 
 }  // namespace sw

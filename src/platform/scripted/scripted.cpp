@@ -16,26 +16,15 @@ int CallLog::count(const std::string& prefix) const {
 
 ScriptedPlatform::ScriptedPlatform(const std::string& data_folder, const std::string& sdcard_folder,
                                    double clock_start)
-    : storage_(data_folder), clock_(clock_start) {
-    for (auto* c : {&log_.calls, &questions_.calls, &links_.calls, &network_.calls, &sdcard_.calls, &share_.calls,
-                    &media_.calls, &notes_.calls, &ads_.calls, &analytics_.calls})
-        *c = &calls_;
-    sdcard_.root = sdcard_folder;
-    platform_.storage = &storage_;
-    platform_.clock = &clock_;
-    platform_.log = &log_;
-    platform_.questions = &questions_;
-    platform_.links = &links_;
-    platform_.network = &network_;
-    platform_.sdcard = &sdcard_;
-    platform_.share = &share_;
-    platform_.media = &media_;
-    platform_.notifications = &notes_;
-    platform_.ads = &ads_;
-    platform_.analytics = &analytics_;
-    platform_.device = &device_;
-    platform_.calls = &calls_;
-    platform_.app_storage = data_folder;
+    : s_(data_folder, sdcard_folder, clock_start), platform_(gather_platform(s_, data_folder)) {}
+
+ScriptedPlatform::Services::Services(const std::string& data_folder, const std::string& sdcard_folder,
+                                     double clock_start)
+    : storage(data_folder), clock(clock_start) {
+    for (auto* c : {&log.calls, &questions.calls, &links.calls, &network.calls, &sdcard.calls, &share.calls,
+                    &media.calls, &notifications.calls, &ads.calls, &analytics.calls})
+        *c = &calls;
+    sdcard.root = sdcard_folder;
 }
 
 void ScriptedPlatform::Log::line(const std::string& text) {
@@ -51,19 +40,19 @@ int ScriptedPlatform::Q::ask(const std::string& text) {
 }
 
 bool ScriptedPlatform::answer(bool yes) {
-    if (questions_.open.empty()) return false;
-    return answer(questions_.open.back().first, yes);
+    if (s_.questions.open.empty()) return false;
+    return answer(s_.questions.open.back().first, yes);
 }
 
 bool ScriptedPlatform::answer(int id, bool yes) {
-    for (auto it = questions_.open.begin(); it != questions_.open.end(); ++it)
+    for (auto it = s_.questions.open.begin(); it != s_.questions.open.end(); ++it)
         if (it->first == id) {
-            questions_.open.erase(it);
+            s_.questions.open.erase(it);
             AsyncEvent e;
             e.kind = AsyncEvent::Kind::Question;
             e.id = id;
             e.yes = yes;
-            calls_.add("question.answer " + std::to_string(id) + (yes ? " yes" : " no"));
+            s_.calls.add("question.answer " + std::to_string(id) + (yes ? " yes" : " no"));
             if (sink_) sink_(e);
             return true;
         }

@@ -15,30 +15,30 @@ public:
     ScriptedPlatform(const std::string& data_folder, const std::string& sdcard_folder, double clock_start);
 
     Platform& platform() override { return platform_; }
-    void frame() override { clock_.tick(1.0 / 60.0); }
-    CallLog& calls() { return calls_; }
-    FixedClock& clock() { return clock_; }
+    void frame() override { s_.clock.tick(1.0 / 60.0); }
+    CallLog& calls() { return s_.calls; }
+    FixedClock& clock() { return s_.clock; }
 
     // Where answers go: the engine's async queue.
     void set_sink(AsyncSink sink) override { sink_ = std::move(sink); }
 
-    // --- scripting -----------------------------------------------------------------
-    void set_network(bool on) { network_.on = on; }
+    // What a test does to the world.
+    void set_network(bool on) { s_.network.on = on; }
     // Answers the newest open question; false if none is open.
     bool answer(bool yes);
     bool answer(int id, bool yes);
-    const std::vector<std::pair<int, std::string>>& open_questions() const { return questions_.open; }
+    const std::vector<std::pair<int, std::string>>& open_questions() const { return s_.questions.open; }
     // Delivers a notification answer (fields as the service sends them).
     void notify(std::map<std::string, std::string> fields);
     void ad_event(std::map<std::string, std::string> fields);
-    void set_os(OsType os) { device_.os_type = os; }
-    std::vector<std::string> debug_lines() const { return log_.lines; }
+    void set_os(OsType os) { s_.device.os_type = os; }
+    std::vector<std::string> debug_lines() const { return s_.log.lines; }
 
     struct ScheduledNote {
         double when;
         std::string title, text, data;
     };
-    const std::vector<ScheduledNote>& scheduled() const { return notes_.scheduled; }
+    const std::vector<ScheduledNote>& scheduled() const { return s_.notifications.scheduled; }
 
 private:
     struct Log final : DebugLog {
@@ -117,20 +117,26 @@ private:
         int display_width() override { return width; }
     };
 
-    CallLog calls_;
-    IniStorage storage_;
-    FixedClock clock_;
-    Log log_;
-    Q questions_;
-    L links_;
-    N network_;
-    Sd sdcard_;
-    Sh share_;
-    M media_;
-    No notes_;
-    A ads_;
-    An analytics_;
-    D device_;
+    // Every service, under the names the Platform gives them.
+    struct Services {
+        Services(const std::string& data_folder, const std::string& sdcard_folder, double clock_start);
+        CallLog calls;
+        IniStorage storage;
+        FixedClock clock;
+        Log log;
+        Q questions;
+        L links;
+        N network;
+        Sd sdcard;
+        Sh share;
+        M media;
+        No notifications;
+        A ads;
+        An analytics;
+        D device;
+    };
+
+    Services s_;
     Platform platform_;
     AsyncSink sink_;
 };

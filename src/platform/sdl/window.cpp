@@ -159,6 +159,12 @@ void Window::show() {
     dirty_ = true;
 }
 
+void Window::raise() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    dirty_ = true;
+}
+
 bool Window::create_window(const Options& o, std::uint32_t extra_flags, std::string& error) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);

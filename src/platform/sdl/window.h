@@ -68,6 +68,8 @@ public:
     // a few words for one line. The window is made hidden; show() puts it on screen.
     bool open(const Options& options, std::string& error);
     void show();
+    // Brings the window to the front, restored if it was minimised.
+    void raise();
     // Handles pending events; input goes to `sink`. False once the window is closed.
     bool pump(const std::function<void(const InputEvent&)>& sink);
     // Sleeps until an event arrives or `ms` milliseconds pass.

@@ -16,7 +16,7 @@ namespace {
 // permission the first time one is scheduled and lets the service worker show it.
 class WebNotifications final : public Notifications {
 public:
-    WebNotifications(const std::string& data_dir, desktop::Outbox& out, DebugLog& log, CallLog& calls)
+    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls)
         : kept_(data_dir, out, log, calls) {}
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override {
         kept_.schedule(when, title, text, data);
@@ -35,41 +35,26 @@ struct WebPlatform::Impl {
     WebLog log{calls};
     IniStorage storage;
     SystemClock clock;
-    desktop::Outbox outbox;
+    Outbox outbox;
     WebQuestions questions{outbox, log, calls};
     WebLinks links{log, calls};
     WebNetwork network{calls};
     WebSdCard sdcard;
     WebShare share{log, calls};
     WebMediaScanner media{sdcard, log, calls};
-    WebNotifications notes;
+    WebNotifications notifications;
     WebAds ads{outbox, log, calls};
     WebAnalytics analytics{calls};
     WebDevice device;
     Platform platform;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notes(data, outbox, log, calls) {}
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {}
 };
 
 WebPlatform::WebPlatform(const std::string& data_dir, const std::string& pictures_dir, const std::string& scratch_dir)
     : impl_(std::make_unique<Impl>(data_dir, pictures_dir)) {
-    Platform& p = impl_->platform;
-    p.storage = &impl_->storage;
-    p.clock = &impl_->clock;
-    p.log = &impl_->log;
-    p.questions = &impl_->questions;
-    p.links = &impl_->links;
-    p.network = &impl_->network;
-    p.sdcard = &impl_->sdcard;
-    p.share = &impl_->share;
-    p.media = &impl_->media;
-    p.notifications = &impl_->notes;
-    p.ads = &impl_->ads;
-    p.analytics = &impl_->analytics;
-    p.device = &impl_->device;
-    p.calls = &impl_->calls;
-    p.app_storage = scratch_dir;
+    impl_->platform = gather_platform(*impl_, scratch_dir);
 }
 
 WebPlatform::~WebPlatform() = default;
@@ -78,11 +63,11 @@ Platform& WebPlatform::platform() { return impl_->platform; }
 void WebPlatform::set_sink(AsyncSink sink) { impl_->outbox.set_sink(std::move(sink)); }
 
 void WebPlatform::frame() {
-    impl_->notes.poll(impl_->clock.now());
+    impl_->notifications.poll(impl_->clock.now());
     impl_->ads.frame();
 }
 
 bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
-void WebPlatform::interstitial_closed() { impl_->ads.interstitial_closed(); }
+void WebPlatform::interstitial_closed() { impl_->ads.close_interstitial(); }
 
 }  // namespace sw

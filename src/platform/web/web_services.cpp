@@ -1,7 +1,5 @@
 #include "web_services.h"
 
-#include <algorithm>
-
 #include "../links.h"
 #include "js.h"
 
@@ -12,31 +10,7 @@ void WebLog::line(const std::string& text) {
     calls_.add("log " + text);
 }
 
-int WebQuestions::ask(const std::string& text) {
-    const int id = next_id_++;
-    open_.push_back(id);
-    calls_.add("question.ask " + std::to_string(id) + " " + text);
-    log_.line("question " + std::to_string(id) + ": " + text);
-    sw_js_ask(id, text.c_str());
-    return id;
-}
-
-bool WebQuestions::answer(int id, bool yes) {
-    auto it = std::find(open_.begin(), open_.end(), id);
-    if (it == open_.end()) {
-        log_.line("question: no open question has id " + std::to_string(id) + "; the answer is dropped");
-        return false;
-    }
-    open_.erase(it);
-    calls_.add("question.answer " + std::to_string(id) + (yes ? " yes" : " no"));
-    log_.line("question " + std::to_string(id) + " answered " + (yes ? "yes" : "no"));
-    AsyncEvent e;
-    e.kind = AsyncEvent::Kind::Question;
-    e.id = id;
-    e.yes = yes;
-    out_.post(std::move(e));
-    return true;
-}
+void WebQuestions::asked(const Open& q) { sw_js_ask(q.id, q.text.c_str()); }
 
 void WebLinks::open(const std::string& url) {
     calls_.add("links.open " + url);

@@ -3,9 +3,8 @@
 // being online, the device, and analytics kept in a bounded log on the device.
 #pragma once
 #include <string>
-#include <vector>
 
-#include "../outbox.h"
+#include "../question_queue.h"
 #include "../services.h"
 
 namespace sw {
@@ -19,22 +18,14 @@ private:
     CallLog& calls_;
 };
 
-// An HTML dialog over the canvas, answered by a tap; the answer comes back from the
-// page and goes to the game as the asynchronous event with the question's id.
-class WebQuestions final : public Questions {
+// Each open question is an HTML dialog over the canvas, answered by a tap; the page
+// hands the answer back with the question's id.
+class WebQuestions final : public QuestionQueue {
 public:
-    WebQuestions(desktop::Outbox& out, DebugLog& log, CallLog& calls) : out_(out), log_(log), calls_(calls) {}
-    int ask(const std::string& text) override;
-    // From the page; false if no open question has that id.
-    bool answer(int id, bool yes);
-    const std::vector<int>& open() const { return open_; }
+    using QuestionQueue::QuestionQueue;
 
 private:
-    desktop::Outbox& out_;
-    DebugLog& log_;
-    CallLog& calls_;
-    std::vector<int> open_;
-    int next_id_ = 1;
+    void asked(const Open& q) override;
 };
 
 // A new tab, opened without a way back to the game's page. Store links become the

@@ -1,15 +1,13 @@
-// The art pack and the PNG writer of the compositor: text laid out from the baked
-// glyphs matches the font rasteriser's own lines, written PNGs read back exactly,
-// frames decoded ahead a piece at a time draw exactly as frames decoded when drawn,
-// and a damaged pack is refused or loses only the damaged frame.
+// The art pack of the compositor: text laid out from the baked glyphs matches the
+// font rasteriser's own lines, frames decoded ahead a piece at a time draw exactly as
+// frames decoded when drawn, and a damaged pack is refused or loses only the damaged
+// frame.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "platform/render/png.h"
 #include "silkward/settings.h"
 #include "support/harness.h"
 
@@ -54,49 +52,6 @@ TEST(BakedText, LinesMatchTheRasterisersOwnPixelForPixel) {
         SDL_FreeSurface(ref);
     }
     TTF_CloseFont(ttf);
-}
-
-TEST(PngWriter, WrittenImagesReadBackExactly) {
-    TempDir dir;
-    // Opaque gradients, flat runs (long matches) and, in the first image, translucent
-    // pixels; the second is opaque throughout and goes out as RGB. A picture is
-    // written in two halves: an odd height splits unevenly, one row leaves one empty.
-    struct Case {
-        bool translucent;
-        int w, h;
-    };
-    for (const Case c : {Case{true, 301, 97}, Case{false, 301, 97}, Case{false, 480, 800}, Case{true, 7, 1}}) {
-        const bool translucent = c.translucent;
-        SCOPED_TRACE(::testing::Message() << (translucent ? "translucent " : "opaque ") << c.w << " x " << c.h);
-        Pixmap pm(c.w, c.h);
-        for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x) {
-                const std::uint32_t a = !translucent || x < 100 ? 255u : x < 200 ? std::uint32_t(y * 2) : 0u;
-                const std::uint32_t straight = (a << 24) | (std::uint32_t((x * 7) & 255) << 16) |
-                                               (std::uint32_t(y & 255) << 8) | std::uint32_t(x / 50 * 40);
-                pm.row(y)[x] = a == 255 ? straight
-                                        : (a << 24) | (((straight >> 16 & 255) * a / 255) << 16) |
-                                              (((straight >> 8 & 255) * a / 255) << 8) | ((straight & 255) * a / 255);
-            }
-        ASSERT_TRUE(write_png(pm, dir.file("t.png")));
-        SDL_Surface* raw = IMG_Load(dir.file("t.png").c_str());
-        ASSERT_NE(raw, nullptr) << IMG_GetError();
-        SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        ASSERT_EQ(img->w, pm.w);
-        ASSERT_EQ(img->h, pm.h);
-        int differ = 0;
-        for (int y = 0; y < pm.h; ++y)
-            for (int x = 0; x < pm.w; ++x) {
-                const std::uint32_t got =
-                    reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
-                const std::uint32_t want = unpremultiply(pm.row(y)[x]);
-                differ += (got >> 24) == 0 ? (want >> 24) != 0 : got != want;
-            }
-        EXPECT_EQ(differ, 0);
-        SDL_FreeSurface(img);
-    }
-    EXPECT_FALSE(write_png(Pixmap(4, 4), dir.file("no/such/folder/t.png")));
 }
 
 // Frames with nothing on them but a clear: each leaves time for decoding ahead.

@@ -1,0 +1,132 @@
+#include "frame_cache.h"
+
+#include <cstdio>
+
+namespace sw {
+
+void FrameCache::add_pack(PackContents& pack, Assets& assets) {
+    const PackFile* file = pack.file.get();
+    packs_.push_back(std::move(pack.file));
+    for (PackSprite& sprite : pack.sprites) {
+        std::vector<FrameSlot> slots(sprite.frames.size());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const PackFrame& f = sprite.frames[i];
+            FrameSlot& slot = slots[i];
+            slot.view.ox = f.ox; slot.view.oy = f.oy; slot.view.w = f.w; slot.view.h = f.h;
+            slot.view.opaque = f.opaque;
+            slot.offset = f.offset; slot.stored = f.stored; slot.raw = f.raw;
+            slot.pack = file;
+        }
+        remember(assets.add(std::move(sprite.info)), assets, std::move(slots));
+    }
+}
+
+void FrameCache::add_owned(SpriteId id, const Assets& assets, std::vector<std::unique_ptr<OwnedFrame>> frames) {
+    std::vector<FrameSlot> slots(frames.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i].view = frames[i]->view;
+        slots[i].owned = std::move(frames[i]);
+    }
+    remember(id, assets, std::move(slots));
+}
+
+void FrameCache::remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots) {
+    if (slots_.size() <= size_t(id)) {
+        slots_.resize(size_t(id) + 1);
+        meta_.resize(size_t(id) + 1);
+    }
+    slots_[size_t(id)] = std::move(slots);
+    const SpriteInfo* info = assets.get(id);
+    meta_[size_t(id)] = SpriteMeta{info->width, info->height, info->origin_x, info->origin_y};
+}
+
+const FrameView* FrameCache::view(SpriteId s, int frame) {
+    if (!has(s, frame)) return nullptr;
+    FrameSlot& slot = slots_[size_t(s)][size_t(frame)];
+    slot.drawn_in = frame_;
+    if (slot.view.px || slot.view.w == 0 || slot.view.h == 0) {
+        if (slot.pack && slot.view.px) decoded_.touch(slot.decoded);
+        return &slot.view;
+    }
+    return decode(slot) ? &slot.view : nullptr;
+}
+
+bool FrameCache::make_room(size_t bytes, std::uint64_t idle_frames) {
+    while (decoded_.cost() + bytes > kDecodedBudget && !decoded_.empty() &&
+           (idle_frames == 0 || decoded_.oldest().key->drawn_in + idle_frames < frame_)) {
+        FrameSlot* old = decoded_.take_oldest().key;
+        old->view.px = nullptr;
+        old->view.spans = nullptr;
+    }
+    return decoded_.cost() + bytes <= kDecodedBudget;
+}
+
+bool FrameCache::start_decoding(FrameSlot& slot, Decoding& d) {
+    // Pixels and spans decode straight into one block; the spans start on a
+    // 4-byte boundary right after the pixels.
+    d.slot = &slot;
+    d.data.reset(new std::uint32_t[(slot.raw + 3) / 4]);
+    d.compressed.resize(slot.stored);
+    if (!slot.pack->read(slot.offset, slot.stored, d.compressed.data())) return false;
+    d.block.emplace(d.compressed.data(), slot.stored, reinterpret_cast<std::uint8_t*>(d.data.get()), slot.raw);
+    return true;
+}
+
+bool FrameCache::finish_decoding(Decoding& d, bool good) {
+    FrameSlot& slot = *d.slot;
+    const size_t pixels = size_t(slot.view.w) * size_t(slot.view.h);
+    const auto* spans = reinterpret_cast<const std::uint16_t*>(d.data.get() + pixels);
+    if (!good || !spans_fit(spans, slot.view.w, slot.view.h)) {
+        std::fprintf(stderr, "art: a frame of the pack is damaged; it is left out\n");
+        slot.broken = true;
+        return false;
+    }
+    make_room(slot.raw);
+    slot.view.px = d.data.get();
+    slot.view.spans = spans;
+    slot.decoded = decoded_.insert(&slot, std::move(d.data), slot.raw);
+    return true;
+}
+
+bool FrameCache::decode(FrameSlot& slot) {
+    if (slot.broken || !slot.pack) return false;
+    if (ahead_ && ahead_->slot == &slot) {
+        // Being decoded ahead, and wanted now: the rest of it at once.
+        const std::unique_ptr<Decoding> d = std::move(ahead_);
+        return finish_decoding(*d, d->block->step(SIZE_MAX) == Lz4Block::State::Done);
+    }
+    Decoding d;
+    std::swap(d.compressed, compressed_);  // the read buffer is kept from frame to frame
+    const bool read = start_decoding(slot, d);
+    const bool ok = finish_decoding(d, read && d.block->step(SIZE_MAX) == Lz4Block::State::Done);
+    std::swap(d.compressed, compressed_);
+    return ok;
+}
+
+size_t FrameCache::decode_ahead(SpriteId s, int frame, size_t budget, bool& done) {
+    constexpr std::uint64_t kIdleFrames = 8;  // frames not drawn for this long may go
+    FrameSlot& slot = slots_[size_t(s)][size_t(frame)];
+    done = true;
+    if (slot.view.px || slot.view.w == 0 || slot.view.h == 0 || !slot.pack || slot.broken) return 0;
+    if (!ahead_ || ahead_->slot != &slot) {
+        if (!make_room(slot.raw, kIdleFrames)) return SIZE_MAX;
+        ahead_ = std::make_unique<Decoding>();
+        if (!start_decoding(slot, *ahead_)) {
+            finish_decoding(*ahead_, false);
+            ahead_.reset();
+            return 0;
+        }
+    }
+    const size_t before = ahead_->block->written();
+    const Lz4Block::State state = ahead_->block->step(budget);
+    const size_t took = ahead_->block->written() - before;
+    if (state == Lz4Block::State::More) {
+        done = false;
+        return took;
+    }
+    const std::unique_ptr<Decoding> d = std::move(ahead_);
+    finish_decoding(*d, state == Lz4Block::State::Done);
+    return took;
+}
+
+}  // namespace sw
