@@ -132,7 +132,6 @@ private:
     std::uint64_t frame_ = 0;
     std::vector<Op> ops_;
     std::vector<float> vertices_;
-    size_t vbo_floats_ = 0;
     // The still: the image of the game's area after the first `still_list_` calls.
     Image still_;
     double still_scale_ = 0, still_x_ = 0, still_y_ = 0;
