@@ -360,8 +360,13 @@
 
   // --- the screen -------------------------------------------------------------------
   // The 480 x 800 frame letterboxed into the page at 3:5, drawn at the device's pixel
-  // ratio so it is as sharp as the screen allows.
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // ratio so it is as sharp as the screen allows. With ?gpu=1 the game's own GPU
+  // compositor draws the canvas through WebGL2 at that size instead, where the
+  // browser has WebGL2; a canvas has one kind of context, so the 2D one waits.
+  const wantGpu = new URLSearchParams(location.search).get('gpu') === '1';
+  let gpu = false;
+  let ctx2d = null;
+  const context2d = () => ctx2d || (ctx2d = canvas.getContext('2d', { alpha: false }));
   const frameCanvas = document.createElement('canvas');
   frameCanvas.width = W;
   frameCanvas.height = H;
@@ -376,20 +381,31 @@
     const dpr = window.devicePixelRatio || 1;
     canvas.width = Math.max(1, Math.round(cssW * dpr));
     canvas.height = Math.max(1, Math.round(cssH * dpr));
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    if (haveFrame) ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    if (gpu) {
+      if (haveFrame) game._sw_web_gl_present(canvas.width, canvas.height, 0);
+      return;
+    }
+    if (!wantGpu || game) {
+      const ctx = context2d();
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'high';
+      if (haveFrame) ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    }
   }
   window.addEventListener('resize', layout);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
   layout();
 
   function present() {
-    const ptr = game._sw_web_frame_rgba();
-    if (!ptr) return;
-    const pixels = new Uint8ClampedArray(game.HEAPU8.buffer, ptr, W * H * 4);
-    frameCtx.putImageData(new ImageData(pixels, W, H), 0, 0);
-    ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    if (gpu) {
+      game._sw_web_gl_present(canvas.width, canvas.height, 0);
+    } else {
+      const ptr = game._sw_web_frame_rgba();
+      if (!ptr) return;
+      const pixels = new Uint8ClampedArray(game.HEAPU8.buffer, ptr, W * H * 4);
+      frameCtx.putImageData(new ImageData(pixels, W, H), 0, 0);
+      context2d().drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    }
     if (!haveFrame) {
       haveFrame = true;
       loading.hidden = true;
@@ -585,6 +601,16 @@
     page.flush = flush;
     page.FS = m.FS;
     const seed = String(Math.floor(Math.random() * 2 ** 32));
+    gpu = wantGpu && m.ccall('sw_web_gl_start', 'number', ['string'], ['#screen']) === 1;
+    page.gpu = gpu;
+    // For the tests: the frame as the GPU draws it at the canvas's size, and the
+    // software's 480 x 800 frame, as RGBA bytes.
+    page.gpuFrame = () => {
+      const ptr = m._sw_web_gl_present(canvas.width, canvas.height, 1);
+      return ptr ? { width: canvas.width, height: canvas.height,
+        rgba: Array.from(new Uint8Array(m.HEAPU8.buffer, ptr, canvas.width * canvas.height * 4)) } : null;
+    };
+    page.softFrame = () => Array.from(new Uint8Array(m.HEAPU8.buffer, m._sw_web_frame_rgba(), W * H * 4));
     if (!m.ccall('sw_web_start', 'number', ['string', 'string', 'string', 'string', 'string'],
       ['/data', '/pictures', '/scratch', build.pack, seed])) log('the art could not be read');
     if (m._sw_web_storage_changed()) flush();

@@ -12,4 +12,13 @@ bool GlApi::load(void* (*lookup)(const char* name), const char*& missing) {
     return missing == nullptr;
 }
 
+#ifdef __EMSCRIPTEN__
+void GlApi::link() {
+#define SW_GL_LINK(type, name) name = &gl##name;
+    SW_GL_FUNCTIONS(SW_GL_LINK)
+#undef SW_GL_LINK
+    es = true;
+}
+#endif
+
 }  // namespace sw

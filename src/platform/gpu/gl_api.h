@@ -3,7 +3,11 @@
 // and the web can point them at the browser's WebGL2.
 #pragma once
 #ifndef GL_GLES_PROTOTYPES
+#ifdef __EMSCRIPTEN__
+#define GL_GLES_PROTOTYPES 1  // the browser's WebGL2 is linked in
+#else
 #define GL_GLES_PROTOTYPES 0
+#endif
 #endif
 #include <GLES3/gl3.h>
 
@@ -73,6 +77,10 @@ struct GlApi {
     // Fetches every call by its name ("glActiveTexture"); false if any is missing,
     // with `missing` naming the first.
     bool load(void* (*lookup)(const char* name), const char*& missing);
+#ifdef __EMSCRIPTEN__
+    // The calls as linked in, on the WebGL2 context made current.
+    void link();
+#endif
 };
 
 }  // namespace sw
