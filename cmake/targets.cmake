@@ -102,7 +102,6 @@ target_link_libraries(runner PUBLIC game platform_core engine)
 
 if(EMSCRIPTEN)
   add_library(web STATIC
-    src/platform/web/storage_watch.cpp
     src/platform/web/web_ads.cpp
     src/platform/web/web_audio.cpp
     src/platform/web/web_pictures.cpp

@@ -13,6 +13,8 @@ set(SILKWARD_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(OPUSENC opusenc REQUIRED)
+# The page's bundler, from tools/web's pinned npm packages (scripts/web.sh installs them).
+find_program(ESBUILD esbuild PATHS ${CMAKE_SOURCE_DIR}/tools/web/node_modules/.bin NO_DEFAULT_PATH REQUIRED)
 
 # The same optimisation whatever the build type, and no debug sections in the download.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
@@ -58,12 +60,13 @@ target_link_options(silkward_web PRIVATE
 
 # The site: the page, its scripts, the service worker and manifest, the icons, the
 # art pack and the sounds in Opus, and a version that changes with any of them.
-file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS web/*)
+file(GLOB_RECURSE WEB_PAGE_FILES CONFIGURE_DEPENDS web/*)
 add_custom_target(site ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py
           --page ${CMAKE_SOURCE_DIR}/web --game $<TARGET_FILE_DIR:silkward_web>
           --native ${SILKWARD_NATIVE_BUILD} --assets ${CMAKE_SOURCE_DIR}/assets
           --out ${CMAKE_BINARY_DIR}/site --rsvg ${RSVG_CONVERT} --opusenc ${OPUSENC}
+          --esbuild ${ESBUILD}
   DEPENDS silkward_web ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py
   COMMENT "Putting the site together"
   VERBATIM)

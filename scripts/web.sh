@@ -21,6 +21,12 @@ jobs="${JOBS:-$(nproc)}"
 # Debian's emcc runs its JavaScript tools with the system's node modules (acorn).
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# The page's bundler and the benchmark's tools from npm, installed again only when
+# their lock file changes.
+if ! cmp -s tools/web/package-lock.json tools/web/node_modules/.silkward-lock 2>/dev/null; then
+  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.silkward-lock)
+fi
+
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$native" -j"$jobs" --target assets sounds
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILKWARD_NATIVE_BUILD="$(cd "$native" && pwd)" >/dev/null

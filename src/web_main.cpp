@@ -1,4 +1,4 @@
-// Silkward Studio in a browser: the calls the page (web/app.js) makes. The page owns
+// Silkward Studio in a browser: the calls the page (web/js/) makes. The page owns
 // the frame clock and the canvas; each call runs on the page's one thread, so the
 // game's single thread of control is kept.
 //
@@ -19,7 +19,6 @@
 
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
-#include "platform/web/storage_watch.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "runner/headless.h"
@@ -31,7 +30,6 @@ struct App {
     sw::WebAudio audio;
     sw::WebPlatform* platform = nullptr;
     std::unique_ptr<sw::Session> session;
-    std::unique_ptr<sw::StorageWatch> watch;
     std::vector<std::uint32_t> rgba;
     std::string text;
     // The WebGL2 context the GPU compositor draws the canvas with, if the page asked.
@@ -59,6 +57,10 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
                                       const char* pack, const char* seed) {
     usual_umask();
     App& a = app();
+    // Starting again (the page does when the browser stopped keeping the save) leaves
+    // the old game before the new one reads the files.
+    a.session.reset();
+    a.platform = nullptr;
     sw::SessionOptions o;
     o.data_dir = data_dir;
     o.pictures_dir = pictures_dir;
@@ -68,7 +70,6 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     auto host = std::make_unique<sw::WebPlatform>(data_dir, pictures_dir, scratch_dir);
     a.platform = host.get();
     a.session = std::make_unique<sw::Session>(o, std::move(host), &a.audio);
-    a.watch = std::make_unique<sw::StorageWatch>(data_dir);
     a.session->start();
     return a.session->art_loaded() ? 1 : 0;
 }
@@ -82,7 +83,9 @@ EMSCRIPTEN_KEEPALIVE int sw_web_step() {
 }
 
 // 1 if the last frames replaced a file in the data folder, which the page then flushes.
-EMSCRIPTEN_KEEPALIVE int sw_web_storage_changed() { return app().watch && app().watch->changed() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int sw_web_storage_changed() {
+    return app().platform && app().platform->take_storage_changed() ? 1 : 0;
+}
 
 // The last drawn frame as 480 x 800 opaque RGBA bytes, the way the canvas takes them.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_frame_rgba() {

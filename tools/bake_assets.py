@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Bakes the game's art: runs the SVG generators, renders every SVG frame with
 rsvg-convert and packs the frames into one asset pack. Work is skipped for frames
-whose PNG is newer than their SVG, so a rebuild only renders what changed."""
+whose PNG is newer than their SVG, so a rebuild only renders what changed.
+
+With --densities 1 2 3 the same frames are also rendered two and three times
+larger from the same SVGs and packed beside the 1x pack (silkward.pak gives
+silkward@2x.pak and silkward@3x.pak), with the same crops and origins in the
+game's logical pixels and the text font baked at two and three times its size."""
 import argparse
 import concurrent.futures
 import filecmp
@@ -89,10 +94,19 @@ def collect(roots):
     return sprites
 
 
-def render(svg, png):
+def render(svg, png, density):
     os.makedirs(os.path.dirname(png), exist_ok=True)
-    subprocess.run(["rsvg-convert", svg, "-o", png + ".tmp"], check=True)
+    zoom = ["--zoom", str(density)] if density != 1 else []
+    subprocess.run(["rsvg-convert"] + zoom + [svg, "-o", png + ".tmp"], check=True)
     os.replace(png + ".tmp", png)
+
+
+def dense_name(path, density):
+    """silkward.pak at 2x is silkward@2x.pak; 1x keeps its name."""
+    if density == 1:
+        return path
+    stem, ext = os.path.splitext(path)
+    return f"{stem}@{density}x{ext}"
 
 
 def main():
@@ -103,36 +117,53 @@ def main():
     ap.add_argument("--packer", required=True)
     ap.add_argument("--font", action="append", default=[],
                     help="PATH:PIXEL_SIZE of a font the game draws text in (repeatable)")
+    ap.add_argument("--densities", type=int, nargs="+", default=[1],
+                    help="the screen densities to pack the art for (1 is always packed)")
     args = ap.parse_args()
 
     roots = [os.path.join(args.src, "sprites")] + run_generators(args.src, args.out)
     sprites = collect(roots)
-    jobs, lines = [], []
+    densities = sorted(set([1] + args.densities))
+    jobs, lines = [], {d: [] if d == 1 else [f"scale {d}"] for d in densities}
     for name, (frames, meta) in sorted(sprites.items()):
         line = f"sprite {name} {meta['origin'][0]} {meta['origin'][1]}"
         if meta["bbox"]:
             line += " " + " ".join(str(v) for v in meta["bbox"])
-        lines.append(line)
+        for d in densities:
+            lines[d].append(line)
         for n, svg in frames:
-            png = os.path.join(args.out, "png", name, f"{n}.png")
-            if not os.path.exists(png) or os.path.getmtime(png) < os.path.getmtime(svg):
-                jobs.append((svg, png))
-            lines.append(f"frame {png}")
+            for d in densities:
+                png = os.path.join(args.out, dense_name("png", d), name, f"{n}.png")
+                if not os.path.exists(png) or os.path.getmtime(png) < os.path.getmtime(svg):
+                    jobs.append((svg, png, d))
+                lines[d].append(f"frame {png}")
+                if d != 1:
+                    lines[d].append(f"like {os.path.join(args.out, 'png', name, f'{n}.png')}")
+    # The densest frames first: they take longest, and the pool ends sooner.
+    jobs.sort(key=lambda j: -j[2])
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for f in [pool.submit(render, s, p) for s, p in jobs]:
+        for f in [pool.submit(render, s, p, d) for s, p, d in jobs]:
             f.result()
     for font in args.font:
         path, _, size = font.rpartition(":")
-        lines.append(f"font {path} {int(size)}")
-    listing = os.path.join(args.out, "pack.list")
-    text = "\n".join(lines) + "\n"
-    old = open(listing).read() if os.path.exists(listing) else None
-    stale = not os.path.exists(args.pack) or os.path.getmtime(args.packer) > os.path.getmtime(args.pack)
-    if jobs or old != text or stale:
-        with open(listing, "w") as f:
-            f.write(text)
-        subprocess.run([args.packer, listing, args.pack], check=True)
-        print(f"bake: {len(sprites)} sprites, {len(jobs)} frames rendered, pack written")
+        for d in densities:
+            lines[d].append(f"font {path} {int(size)}")
+    packs = []  # the packer's command for each pack to write
+    for d in densities:
+        listing = os.path.join(args.out, dense_name("pack.list", d))
+        pack = dense_name(args.pack, d)
+        text = "\n".join(lines[d]) + "\n"
+        old = open(listing).read() if os.path.exists(listing) else None
+        stale = not os.path.exists(pack) or os.path.getmtime(args.packer) > os.path.getmtime(pack)
+        if any(j[2] == d for j in jobs) or old != text or stale:
+            with open(listing, "w") as f:
+                f.write(text)
+            packs.append([args.packer, listing, pack])
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(packs) or 1) as pool:
+        for f in [pool.submit(subprocess.run, command, check=True) for command in packs]:
+            f.result()
+    if packs:
+        print(f"bake: {len(sprites)} sprites, {len(jobs)} frames rendered, {len(packs)} packs written")
 
 
 if __name__ == "__main__":

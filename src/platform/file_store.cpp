@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace sw {
 
@@ -47,10 +48,12 @@ constexpr const char* kTempMark = ".tmp-";
 constexpr size_t kTempLetters = 6;
 
 long temp_writer(const char* name) {
-    const char* mark = std::strstr(name, kTempMark);
-    if (!mark || mark == name) return 0;
-    const char* p = mark + std::strlen(kTempMark);
-    const char* end = name + std::strlen(name);
+    // The last mark counts: a writer may make its temporary file beside another one.
+    const std::string_view whole(name);
+    const size_t at = whole.rfind(kTempMark);
+    if (at == std::string_view::npos || at == 0) return 0;
+    const char* p = name + at + std::strlen(kTempMark);
+    const char* end = name + whole.size();
     long pid = 0;
     const auto [dash, ec] = std::from_chars(p, end, pid);
     if (ec != std::errc() || pid <= 0 || *dash != '-' || size_t(end - dash - 1) != kTempLetters) return 0;

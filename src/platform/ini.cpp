@@ -91,6 +91,7 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
         writer_ = std::move(o.writer_);
         error_ = std::move(o.error_);
         found_ = o.found_;
+        read_ = o.read_;
         open_ = o.open_;
         dirty_ = o.dirty_;
         readable_ = o.readable_;

@@ -107,6 +107,15 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& cl, std::
            },
            "whether the device is online (headless)")
         ->type_name("on|off");
+    app.add_option_function<std::string>(
+           "--density",
+           [&s](const std::string& v) {
+               if (v != "1" && v != "2" && v != "3")
+                   throw CLI::ValidationError("--density", "wants 1, 2 or 3, not " + quoted(v));
+               s.density = v[0] - '0';
+           },
+           "device pixels to a logical one in screenshots and saved designs (headless, default 1)")
+        ->type_name("1|2|3");
     text("--script", cl.run.script, "input script (headless)");
     text("--shot", cl.run.shot, "PNG of the last frame (headless)");
     text("--dump", cl.run.dump, "JSON state at the end (headless)");

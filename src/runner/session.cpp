@@ -62,7 +62,7 @@ bool check_sounds(const std::string& folder, std::string& why) {
     return true;
 }
 
-Session::Session(const SessionOptions& o) {
+Session::Session(const SessionOptions& o) : renderer_(o.density) {
     const double clock = o.clock != 0 ? o.clock : make_local(2026, 6, 1, 10, 0, 0);
     auto scripted = std::make_unique<ScriptedPlatform>(o.data_dir, o.pictures_dir, clock);
     scripted_ = scripted.get();
@@ -78,7 +78,7 @@ Session::Session(const SessionOptions& o) {
 }
 
 Session::Session(const SessionOptions& o, std::unique_ptr<PlatformHost> host, AudioDevice* audio)
-    : host_(std::move(host)) {
+    : renderer_(o.density), host_(std::move(host)) {
     scripted_ = dynamic_cast<ScriptedPlatform*>(host_.get());
     build(o, audio);
 }

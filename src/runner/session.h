@@ -22,6 +22,9 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
     bool network = true;
+    // Device pixels to a logical one in what the session draws (screenshots, saved
+    // designs): 1, 2 or 3, from the art baked for it. The game plays the same at each.
+    int density = 1;
     // Without its art the game is not built at all: the program says so and stops
     // (start() and step() then do nothing). Otherwise it runs with text alone.
     bool require_art = false;

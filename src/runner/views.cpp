@@ -44,16 +44,16 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     };
     const Colour a_tints[] = {0xFFFFFF, 0xCD8E37, 0x8866EE, 0x66AA44, 0x2233CC, 0xAA55CC};
     const Colour b_tints[] = {0xCD8E37, 0x33CCFF, 0xFFFFFF, 0x7755AA, 0x66DDEE, 0x4499FF};
-    GarmentSlot &hijab = o[Category::Hijab], &abaya = o[Category::Abaya], &shoes = o[Category::Shoes],
-                &bag = o[Category::Bag], &glass = o[Category::Glass];
-    std::vector<Wear> rows = {
-        {[&](int i) { o.chr_skin = i * 25; }, 5},
-        {[&](int i) { hijab.a = i / 5; hijab.b = 15 + i / 5; hijab.c = i % 5; }, 30},
-        {[&](int i) { abaya.a = i / 9; abaya.b = 22 + i / 9; abaya.c = i % 9; }, 27},
-        {[&](int i) { shoes.a = shoes.b = i; }, 9},
-        {[&](int i) { bag.a = i < 3 ? 1 : 2; bag.b = i + 1; }, 5},
-        {[&](int i) { glass.a = glass.b = i + 1; }, 5},
-    };
+    // The skin's tones, then every item of every worn category that puts something on.
+    std::vector<Wear> rows = {{[&](int i) { o.chr_skin = i * 25; }, 5}};
+    for (const CategoryRow& cat : categories()) {
+        if (!cat.worn()) continue;
+        std::vector<GarmentPick> picks;
+        for (const ItemCell& item : cat.items)
+            if (cat.kind_of(item) != ItemKind::NoItem) picks.push_back(GarmentPick{item.a, item.b, item.c});
+        rows.push_back({[&o, &cat, picks](int i) { static_cast<GarmentPick&>(o[cat.category]) = picks[size_t(i)]; },
+                        int(picks.size())});
+    }
     const int cols = 10, cell_w = 120, cell_h = 200;
     int cells = 0;
     for (const Wear& w : rows) cells += (w.count + cols - 1) / cols * cols;

@@ -1,5 +1,8 @@
 // The colour rooms: committing, picking colours from the ring, the box and the
-// sliders, switching modes, and leaving by the back key.
+// sliders, switching modes, and leaving by the back key; the same colours picked
+// whatever the density the screen is drawn at.
+#include <set>
+
 #include "engine/colour.h"
 #include "game/dressup/colour_rooms.h"
 #include "support/harness.h"
@@ -191,6 +194,59 @@ TEST(ColourRoom, TheRingAnswersOnlyOnItsColouredBand) {
             EXPECT_EQ(ring->hue, top) << c.where;
             EXPECT_EQ(room(s)->slot_colour(1), before) << c.where;
         }
+    }
+}
+
+// A walk through the hijab colour room with drags over the colour box and the
+// ring, drawn at a density: the colours picked at each step, and the dump at the end.
+struct Played {
+    std::vector<Colour> picked;
+    std::string dump;
+    int screen_w = 0;
+};
+
+Played play_colour_room(int density) {
+    GameFixture g;
+    g.options_density = density;
+    Session& s = hijab_colour_room(g);
+    Played out;
+    out.screen_w = s.renderer().screen().w;
+    s.step(30);
+    par_colour_room* room = test::room(s);
+    Instance* ring = find(s, "obj_color_ring");
+    Instance* box = find(s, "obj_color_box");
+    if (!room || !ring || !box) {
+        ADD_FAILURE() << "no colour room";
+        return out;
+    }
+    const Box rb = ring->bbox(), bb = box->bbox();
+    s.press(rb.right - 8, (rb.top + rb.bottom) / 2);
+    s.step(3);
+    s.release();
+    s.step();
+    s.press(bb.left + 5, bb.top + 5);
+    for (int i = 0; i < 40; ++i) {
+        s.move(bb.left + 5 + (bb.right - bb.left - 10) * i / 39.0, bb.top + 5 + (bb.bottom - bb.top - 10) * (i % 7) / 6.0);
+        s.step();
+        out.picked.push_back(room->slot_colour(1));
+    }
+    s.release();
+    s.step(5);
+    out.dump = s.dump_json();
+    return out;
+}
+
+TEST(ColourRoom, PlaysAndPicksTheSameColoursWhateverTheScreensDensity) {
+    const Played base = play_colour_room(1);
+    ASSERT_EQ(base.screen_w, 480);
+    std::set<Colour> distinct(base.picked.begin(), base.picked.end());
+    EXPECT_GT(distinct.size(), 10u) << "the drag went through the box's colours";
+    for (int density : {2, 3}) {
+        SCOPED_TRACE(density);
+        const Played dense = play_colour_room(density);
+        EXPECT_EQ(dense.screen_w, 480 * density);
+        EXPECT_EQ(dense.picked, base.picked);
+        EXPECT_EQ(dense.dump, base.dump);
     }
 }
 

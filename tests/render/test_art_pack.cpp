@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/render/pack_reader.h"
 #include "silkward/settings.h"
 #include "support/harness.h"
 
@@ -127,6 +128,40 @@ TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {
             }
         }
         EXPECT_LE(f.renderer.decoded_bytes(), SoftRenderer::kDecodedBudget);
+    }
+}
+
+TEST(ArtPack, DenserPacksHoldTheSameArtWithTheSameLogicalCropsAndOrigins) {
+    const std::optional<PackContents> base = read_pack(PackFile::open(SILKWARD_TEST_PACK));
+    ASSERT_TRUE(base);
+    for (int density : {2, 3}) {
+        std::string path = SILKWARD_TEST_PACK;
+        path.insert(path.size() - 4, "@" + std::to_string(density) + "x");
+        SCOPED_TRACE(path);
+        const std::optional<PackContents> dense = read_pack(PackFile::open(path));
+        ASSERT_TRUE(dense);
+        ASSERT_EQ(dense->sprites.size(), base->sprites.size());
+        for (size_t i = 0; i < base->sprites.size(); ++i) {
+            const PackSprite &a = base->sprites[i], &b = dense->sprites[i];
+            SCOPED_TRACE(a.info.name);
+            ASSERT_EQ(b.info.name, a.info.name);
+            EXPECT_EQ(b.info.width, a.info.width * density);
+            EXPECT_EQ(b.info.height, a.info.height * density);
+            EXPECT_EQ(b.info.origin_x, a.info.origin_x * density);
+            EXPECT_EQ(b.info.origin_y, a.info.origin_y * density);
+            ASSERT_EQ(b.frames.size(), a.frames.size());
+            for (size_t f = 0; f < a.frames.size(); ++f) {
+                EXPECT_EQ(b.frames[f].ox, a.frames[f].ox * density);
+                EXPECT_EQ(b.frames[f].oy, a.frames[f].oy * density);
+                EXPECT_EQ(b.frames[f].w, a.frames[f].w * density);
+                EXPECT_EQ(b.frames[f].h, a.frames[f].h * density);
+            }
+        }
+        ASSERT_EQ(dense->fonts.size(), base->fonts.size());
+        for (size_t i = 0; i < base->fonts.size(); ++i) {
+            EXPECT_EQ(dense->fonts[i].name, base->fonts[i].name);
+            EXPECT_EQ(dense->fonts[i].px, base->fonts[i].px * density) << "21, 42 and 63 px";
+        }
     }
 }
 

@@ -65,7 +65,10 @@ std::vector<std::uint32_t> read_with_libpng(const std::vector<std::uint8_t>& fil
 }
 
 std::vector<std::uint32_t> read_with_sdl_image(const std::vector<std::uint8_t>& file, int& w, int& h) {
-    SDL_Surface* raw = IMG_LoadPNG_RW(SDL_RWFromConstMem(file.data(), int(file.size())));
+    // The PNG reader leaves its stream open; ours to close.
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), int(file.size()));
+    SDL_Surface* raw = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
     if (!raw) {
         ADD_FAILURE() << IMG_GetError();
         return {};

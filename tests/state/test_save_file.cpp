@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -461,6 +462,28 @@ TEST(SaveFile, EachFileCallOfARewardCanFailAndTheRestartFindsAWholeSave) {
                 Session& again = g.start();
                 EXPECT_EQ(again.state().coin, after.read("player", "coins", 0));
             }
+}
+
+// What a crash left half written, in the data folder and among the designs, is
+// cleared when the game starts; a temporary file younger than a minute may be a
+// write in progress and stays, and so does everything that is not one.
+TEST(SaveFile, TemporaryFilesOlderThanAMinuteAreClearedAtStart) {
+    GameFixture g;
+    const std::string designs = "pictures/tallowfynch/SilkwardStudio/";
+    const std::vector<std::string> old = {"data/gamedata.ini.tmp-" + std::to_string(getpid()) + "-Ab12Cd",
+                                          designs + "Design2026611000.png.tmp-999999-xYz123",
+                                          designs + "Design2026611000.png.tmp-1-AAAAAA.tmp-1-BBBBBB"};
+    const std::vector<std::string> stay = {"data/gamedata.ini.tmp-1-fresh1", "data/gamedata.ini", "data/notes.tmp-x",
+                                           designs + "Design2026611000.png", designs + "old.tmp-1-toolong"};
+    for (const auto& f : old) g.dir.write(f, "half");
+    for (const auto& f : stay) g.dir.write(f, "[player]\ncoins=3\n");
+    const auto two_minutes_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const auto& f : old) std::filesystem::last_write_time(g.dir.file(f), two_minutes_ago);
+    std::filesystem::last_write_time(g.dir.file(stay[2]), two_minutes_ago);
+    std::filesystem::last_write_time(g.dir.file(stay[4]), two_minutes_ago);
+    g.start();
+    for (const auto& f : old) EXPECT_FALSE(std::filesystem::exists(g.dir.file(f))) << f;
+    for (const auto& f : stay) EXPECT_TRUE(std::filesystem::exists(g.dir.file(f))) << f;
 }
 
 TEST(SaveFile, ANextDateOutsideTheCalendarNeverMakesTheGiftDueAtRandom) {

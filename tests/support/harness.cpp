@@ -51,6 +51,7 @@ Session& GameFixture::start() {
     o.pack_path = SILKWARD_TEST_PACK;
     o.seed = options_seed;
     o.clock = options_clock;
+    o.density = options_density;
     session = std::make_unique<Session>(o);
     if (before_start) before_start(*session);
     session->start();

@@ -44,6 +44,7 @@ struct GameFixture {
 
     double options_clock;
     std::uint64_t options_seed;
+    int options_density = 1;  // what the session draws at
     // Runs on the session before the first room is entered (to set up the phone).
     std::function<void(Session&)> before_start;
 };

@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../tools/web/serve.mjs';
@@ -27,6 +28,21 @@ export async function startServer(mounts = {}) {
   const server = await serve(SITE, 0, '127.0.0.1', { '/scripts/': SCRIPTS, ...mounts });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return { server, url, stop: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) };
+}
+
+// The site's server and a browser for the tests of one file: `shared.site` and
+// `shared.browser` once its tests run.
+export function siteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await startServer();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.site) await shared.site.stop();
+  });
+  return shared;
 }
 
 export function launch() {

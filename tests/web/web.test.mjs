@@ -102,6 +102,50 @@ describe('the game in a phone browser', () => {
     });
   });
 
+  test('turned either way at any density, the game stands upright, whole, centred and on whole device pixels', async () => {
+    // What the page shows: the canvas in device pixels, its backing store, the hint
+    // to turn the phone and the test banner.
+    const look = (page) => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect(), dpr = devicePixelRatio;
+      const b = document.getElementById('banner').getBoundingClientRect();
+      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: [c.width, c.height],
+        cw: r.width, ch: r.height, cx: r.left + r.width / 2, cy: r.top + r.height / 2, vw: innerWidth, vh: innerHeight,
+        transform: getComputedStyle(c).transform, hint: !document.getElementById('turn-hint').hidden,
+        banner: { left: b.left, right: b.right, top: b.top, bottom: b.bottom,
+          hidden: document.getElementById('banner').hidden } };
+    });
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;
+    for (const phone of [{ width: 390, height: 844, deviceScaleFactor: 3 }, { width: 412, height: 915, deviceScaleFactor: 2.625 }]) {
+      await withPhone(browser, async ({ page }) => {
+        await page.goto(site.url);
+        await waitReady(page);
+        await waitRoom(page, 'room_start');
+        await page.waitForFunction(() => !document.getElementById('banner').hidden, { timeout: 20000 });
+        const turned = { ...phone, width: phone.height, height: phone.width };
+        for (const [viewport, sideways] of [[phone, false], [turned, true], [phone, false]]) {
+          const name = `${viewport.width} x ${viewport.height} x ${viewport.deviceScaleFactor}`;
+          await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+          await waitFrames(page, 3);
+          const v = await look(page);
+          assert.ok([v.left, v.top, v.w, v.h].every(whole), `${name}: on whole device pixels (${JSON.stringify(v)})`);
+          assert.deepEqual(v.store, [Math.round(v.w), Math.round(v.h)], `${name}: the store is the shown size`);
+          assert.equal(v.store[0] * 5, v.store[1] * 3, `${name}: exactly 3:5`);
+          assert.equal(v.transform, 'none', `${name}: upright`);
+          assert.ok(Math.abs(v.cx - v.vw / 2) < 1 && Math.abs(v.cy - v.vh / 2) < 1, `${name}: centred`);
+          const spare = sideways ? v.vh * viewport.deviceScaleFactor - v.h : v.vw * viewport.deviceScaleFactor - v.w;
+          assert.ok(spare >= 0 && spare < 5, `${name}: as large as fits (${spare} device pixels spare)`);
+          assert.equal(v.hint, sideways, `${name}: the hint to turn the phone only when it is sideways`);
+          // The banner keeps to the display's top right corner, where the game put it;
+          // sideways that is beside the game, not over it.
+          assert.equal(v.banner.hidden, false);
+          assert.deepEqual([v.banner.right, v.banner.top], [v.vw, 0], `${name}: the banner went along`);
+          if (sideways) assert.ok(v.banner.left >= v.cx + v.cw / 2 - 0.5, `${name}: the banner is beside the game`);
+        }
+      }, phone);
+    }
+  });
+
   test('the site works from any folder of a host, its service worker kept to that folder', async () => {
     const empty = mkdtempSync(path.join(os.tmpdir(), 'silkward-host-'));
     const server = await serve(empty, 0, '127.0.0.1', { '/games/silkward/': SITE });
@@ -672,5 +716,53 @@ describe("the phone's services in the browser", () => {
       assert.match(lines[lines.length - 1], /screen_view GameStart$/);
       assert.match(lines[lines.length - 2], /init UA-/);
     });
+  });
+});
+
+describe('the frame loop', () => {
+  test('a slow display gets a few steps a frame, and a long stall is dropped', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      // The display's frames come when the test says, at the times it says.
+      await page.evaluateOnNewDocument(() => {
+        let queue = [];
+        window.requestAnimationFrame = (fn) => queue.push(fn);
+        window.displayFrame = (ts) => {
+          const run = queue;
+          queue = [];
+          for (const fn of run) fn(ts);
+        };
+      });
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.silkward.ready, { polling: 50, timeout: 20000 });
+      await page.waitForFunction(() => window.silkward.frame() > 0 || (window.displayFrame(performance.now()), false),
+        { polling: 50, timeout: 10000 });
+      const steps = await page.evaluate(async () => {
+        const frame = () => window.silkward.frame();
+        let ts = performance.now() + 1000;
+        window.displayFrame(ts);
+        await new Promise((r) => setTimeout(r, 500));  // no save is on its way
+        const out = {};
+        let start = frame();
+        for (let i = 0; i < 30; ++i) window.displayFrame((ts += 1000 / 30));
+        out.at30 = frame() - start;
+        start = frame();
+        for (let i = 0; i < 20; ++i) window.displayFrame((ts += 1000 / 20));
+        out.at20 = frame() - start;
+        start = frame();
+        window.displayFrame((ts += 2000));
+        out.stall = frame() - start;
+        start = frame();
+        window.displayFrame((ts += 1000 / 60));
+        out.after = frame() - start;
+        return out;
+      });
+      assert.ok(Math.abs(steps.at30 - 60) <= 1, `a 30 Hz display keeps 60 steps a second (${steps.at30})`);
+      assert.ok(Math.abs(steps.at20 - 60) <= 1, `a 20 Hz display keeps 60 steps a second (${steps.at20})`);
+      assert.equal(steps.stall, 3, 'two seconds of stall are not replayed');
+      assert.ok(steps.after <= 2, `the frame after is an ordinary one (${steps.after})`);
+    } finally {
+      await context.close();
+    }
   });
 });

@@ -7,7 +7,14 @@
 // and one line per font size the game draws text in:
 //   font PATH.ttf PIXEL_SIZE
 // Each frame is cropped to its opaque pixels, premultiplied and compressed; the
-// sprite's box is the given one or else the union of its frames' crops. A font's
+// sprite's box is the given one or else the union of its frames' crops.
+//
+// The art for a denser screen is packed from frames rendered N times larger, with
+// the same crops and origins in the game's own (logical) pixels:
+//   scale N               (first; origins, boxes and font sizes are logical)
+//   like PATH.png         (after a frame line: the frame as rendered at 1x)
+// A frame is then cropped to N times the crop of its 1x image, whose canvas must be
+// exactly N times smaller, and each font is rasterised at N times its size. A font's
 // printable ASCII glyphs are rasterised here, each as the image of a one-character
 // line, with the pen step between every pair, so that a line laid out from them
 // is the line the rasteriser itself would make.
@@ -17,6 +24,7 @@
 #include <lz4hc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +49,7 @@ struct Sprite {
     int width = 0, height = 0, origin_x = 0, origin_y = 0;
     bool has_box = false;
     int box[4] = {0, 0, 0, 0};
-    std::vector<std::string> files;
+    std::vector<std::string> files, likes;  // each frame's image and, when scaled, its 1x image
     std::vector<Frame> frames;
 };
 
@@ -50,29 +58,57 @@ std::uint32_t mul255(std::uint32_t c, std::uint32_t f) {
     return (t + (t >> 8)) >> 8;
 }
 
-bool load_frame(const std::string& path, Sprite& s, Frame& out) {
+SDL_Surface* load_argb(const std::string& path) {
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) {
         std::fprintf(stderr, "pack: %s: %s\n", path.c_str(), IMG_GetError());
-        return false;
+        return nullptr;
     }
     SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
+    return img;
+}
+
+std::uint32_t pixel(const SDL_Surface* img, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
+}
+
+// The box of the image's pixels that are not transparent: left, top, right, bottom.
+std::array<int, 4> crop_of(const SDL_Surface* img) {
+    int l = img->w, t = img->h, r = 0, b = 0;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x)
+            if (pixel(img, x, y) >> 24) {
+                l = std::min(l, x); r = std::max(r, x + 1); t = std::min(t, y); b = std::max(b, y + 1);
+            }
+    if (r <= l) l = t = r = b = 0;
+    return {l, t, r, b};
+}
+
+// Loads a frame, cropped to its own pixels, or at `scale` > 1 to `scale` times the
+// crop of its 1x image `like`.
+bool load_frame(const std::string& path, const std::string& like, int scale, Sprite& s, Frame& out) {
+    SDL_Surface* img = load_argb(path);
     if (!img) return false;
     if (s.width == 0) {
         s.width = img->w;
         s.height = img->h;
     }
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(img->pixels) + y * img->pitch)[x];
-    };
-    int l = img->w, t = img->h, r = 0, b = 0;
-    for (int y = 0; y < img->h; ++y)
-        for (int x = 0; x < img->w; ++x)
-            if (at(x, y) >> 24) {
-                l = std::min(l, x); r = std::max(r, x + 1); t = std::min(t, y); b = std::max(b, y + 1);
-            }
-    if (r <= l) l = t = r = b = 0;
+    auto at = [&](int x, int y) { return pixel(img, x, y); };
+    std::array<int, 4> crop = crop_of(img);
+    if (scale > 1) {
+        SDL_Surface* small = like.empty() ? nullptr : load_argb(like);
+        if (!small || small->w * scale != img->w || small->h * scale != img->h) {
+            std::fprintf(stderr, "pack: %s is not %d times the size of its 1x frame\n", path.c_str(), scale);
+            SDL_FreeSurface(small);
+            SDL_FreeSurface(img);
+            return false;
+        }
+        crop = crop_of(small);
+        for (int& v : crop) v *= scale;
+        SDL_FreeSurface(small);
+    }
+    const auto [l, t, r, b] = crop;
     out.ox = l; out.oy = t; out.w = r - l; out.h = b - t;
     out.opaque = out.w > 0;
     out.px.resize(size_t(out.w) * size_t(out.h));
@@ -191,29 +227,46 @@ int main(int argc, char** argv) {
     std::vector<Sprite> sprites;
     std::vector<Font> fonts;
     std::string line;
+    int scale = 1;
     while (std::getline(list, line)) {
         std::istringstream in(line);
         std::string word;
         in >> word;
-        if (word == "sprite") {
+        if (word == "scale") {
+            in >> scale;
+            if (scale < 1 || !sprites.empty() || !fonts.empty()) {
+                std::fprintf(stderr, "pack: the scale comes first, and is 1 or more\n");
+                return 1;
+            }
+        } else if (word == "sprite") {
             Sprite s;
             in >> s.name >> s.origin_x >> s.origin_y;
             if (in >> s.box[0] >> s.box[1] >> s.box[2] >> s.box[3]) s.has_box = true;
+            s.origin_x *= scale;
+            s.origin_y *= scale;
+            for (int& v : s.box) v *= scale;
             sprites.push_back(std::move(s));
         } else if (word == "font") {
             Font f;
             in >> f.path >> f.px;
+            f.px *= scale;
             fonts.push_back(std::move(f));
-        } else if (word == "frame" && !sprites.empty()) {
+        } else if ((word == "frame" || word == "like") && !sprites.empty()) {
             std::string path;
             std::getline(in >> std::ws, path);
-            sprites.back().files.push_back(path);
+            Sprite& s = sprites.back();
+            if (word == "frame") {
+                s.files.push_back(path);
+                s.likes.emplace_back();
+            } else if (!s.likes.empty()) {
+                s.likes.back() = path;
+            }
         }
     }
     for (Sprite& s : sprites) {
-        for (const std::string& f : s.files) {
+        for (size_t i = 0; i < s.files.size(); ++i) {
             Frame fr;
-            if (!load_frame(f, s, fr)) return 1;
+            if (!load_frame(s.files[i], s.likes[i], scale, s, fr)) return 1;
             s.frames.push_back(std::move(fr));
         }
         if (!s.has_box) {

@@ -4,7 +4,8 @@
 From the page sources (web/), the built game (silkward.js, silkward.wasm) and a
 native build's baked art and sounds, it writes:
 
-  index.html app.js app.css manifest.webmanifest   the page
+  index.html app.css manifest.webmanifest         the page
+  app.js app.js.map                                its script (web/js/, bundled and minified)
   silkward.js silkward.wasm                        the game
   game/silkward.pak                                the art, read by the game from its file system
   sounds/*.opus                                    the sounds, encoded once with opusenc
@@ -16,15 +17,15 @@ The version is a digest of every file, so any change gives the service worker a 
 cache and the player the new game on the next visit.
 """
 import argparse
-import base64
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 
-PAGE_FILES = ["index.html", "app.js", "app.css", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "app.css", "manifest.webmanifest"]
 MUSIC = {"snd_music0", "snd_music1"}
 
 
@@ -34,6 +35,13 @@ def copy_if_changed(src, dst):
         return
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copy2(src, dst)
+
+
+def bundle_script(page, out, esbuild):
+    """The page's modules as one minified script, with a source map beside it."""
+    subprocess.run([esbuild, os.path.join(page, "js", "main.js"), "--bundle", "--format=iife", "--minify",
+                    "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
+                    "--outfile=" + os.path.join(out, "app.js")], check=True)
 
 
 def encode_sounds(wav_dir, out_dir, opusenc):
@@ -66,24 +74,31 @@ def icon_art(native, assets):
 
 
 def icon_svg(art, size, share, maskable):
-    """The art centred on the game's pink, `share` of the width. A maskable icon is square
-    and full-bleed, for the phone to cut to its own shape; the art's round button stays
-    inside the middle 80 % that every shape keeps."""
-    art_uri = "data:image/svg+xml;base64," + base64.b64encode(art).decode()
+    """The art centred on the game's pink, `share` of the width, drawn from its own
+    shapes at the icon's size (an embedded picture would be drawn at its own 104
+    pixels and enlarged). A maskable icon is square and full-bleed, for the phone to
+    cut to its own shape; the art's round button stays inside the middle 80 % circle
+    that every shape keeps."""
+    text = art.decode()
+    root = re.search(r"<svg\b[^>]*>", text)
+    if not root or "viewBox" not in root.group(0):
+        sys.exit("make_site: the icon's art needs an <svg> root with a viewBox")
     inner = size * share
     at = (size - inner) / 2
+    attrs = re.sub(r'\s(width|height|x|y)="[^"]*"', "", root.group(0)[4:-1])
+    nested = f'<svg x="{at}" y="{at}" width="{inner}" height="{inner}"{attrs}>' + text[root.end():]
     radius = 0 if maskable else size * 0.22
-    return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="{size}" height="{size}" viewBox="0 0 {size} {size}">
-<defs><radialGradient id="bg" cx="0.5" cy="0.38" r="0.75"><stop offset="0" stop-color="#ffd3e6"/><stop offset="0.6" stop-color="#f08cb8"/><stop offset="1" stop-color="#c2457a"/></radialGradient></defs>
-<rect width="{size}" height="{size}" rx="{radius}" fill="url(#bg)"/>
-<image x="{at}" y="{at}" width="{inner}" height="{inner}" xlink:href="{art_uri}" href="{art_uri}"/>
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">
+<defs><radialGradient id="silkward_icon_bg" cx="0.5" cy="0.38" r="0.75"><stop offset="0" stop-color="#ffd3e6"/><stop offset="0.6" stop-color="#f08cb8"/><stop offset="1" stop-color="#c2457a"/></radialGradient></defs>
+<rect width="{size}" height="{size}" rx="{radius}" fill="url(#silkward_icon_bg)"/>
+{nested}
 </svg>"""
 
 
 def make_icons(art, out_dir, rsvg, scratch):
     os.makedirs(out_dir, exist_ok=True)
     for name, size, share, maskable in [("icon-192.png", 192, 0.86, False), ("icon-512.png", 512, 0.86, False),
-                                        ("icon-maskable-512.png", 512, 0.8, True)]:
+                                        ("icon-maskable-512.png", 512, 0.72, True)]:
         svg = os.path.join(scratch, name + ".svg")
         with open(svg, "w") as f:
             f.write(icon_svg(art, size, share, maskable))
@@ -99,6 +114,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--opusenc", default="opusenc")
+    ap.add_argument("--esbuild", default="esbuild")
     args = ap.parse_args()
 
     out = args.out
@@ -111,6 +127,7 @@ def main():
 
     for name in PAGE_FILES:
         copy_if_changed(os.path.join(args.page, name), os.path.join(out, name))
+    bundle_script(args.page, out, args.esbuild)
     for name in ["silkward.js", "silkward.wasm"]:
         copy_if_changed(os.path.join(args.game, name), os.path.join(out, name))
     copy_if_changed(pack, os.path.join(out, "game", "silkward.pak"))
@@ -126,7 +143,7 @@ def main():
         "files": files,
         "sounds": [{"name": n, "url": f"sounds/{n}.opus"} for n in sounds],
     }
-    cached = PAGE_FILES + ["silkward.js", "silkward.wasm", "build.json"] + [f["url"] for f in files] + \
+    cached = PAGE_FILES + ["app.js", "silkward.js", "silkward.wasm", "build.json"] + [f["url"] for f in files] + \
         [s["url"] for s in build["sounds"]] + \
         ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
     digest = hashlib.sha256()

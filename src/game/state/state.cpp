@@ -157,9 +157,13 @@ void init_ownership(Game& game, Category category, OwnershipTable& t) {
     t.rows = row.rows;
     t.cols = row.cols;
     t.cells.assign(size_t(t.rows * t.cols), 0);
-    // Only read here, so the file's writer is of no matter.
+    // Read straight from the file, without the storage's keeping aside of a file it
+    // cannot read: that would leave an empty save here, and every owned item would
+    // read as never bought. A disk that failed once may answer the next time.
     IniFile f;
-    t.known = f.open(game.platform().storage->path(Game::kSaveFile));
+    const std::string path = game.platform().storage->path(Game::kSaveFile);
+    t.known = f.open(path);
+    for (int again = 0; !t.known && again < 2; ++again) t.known = f.open(path);
     if (!t.known) game.debug("cannot tell which " + std::string(row.section) + " items are owned (" + f.error() + ")");
     for (int r = 1; r <= t.rows; ++r)
         for (int c = 1; c <= t.cols; ++c)

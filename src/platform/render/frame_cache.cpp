@@ -4,40 +4,61 @@
 
 namespace sw {
 
+std::vector<FrameCache::FrameSlot> FrameCache::slots_of(const PackSprite& sprite, const PackFile* file) const {
+    std::vector<FrameSlot> slots(sprite.frames.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const PackFrame& f = sprite.frames[i];
+        FrameSlot& slot = slots[i];
+        slot.view.ox = f.ox; slot.view.oy = f.oy; slot.view.w = f.w; slot.view.h = f.h;
+        slot.view.opaque = f.opaque;
+        slot.offset = f.offset; slot.stored = f.stored; slot.raw = f.raw;
+        slot.pack = file;
+    }
+    return slots;
+}
+
 void FrameCache::add_pack(PackContents& pack, Assets& assets) {
     const PackFile* file = pack.file.get();
     packs_.push_back(std::move(pack.file));
     for (PackSprite& sprite : pack.sprites) {
-        std::vector<FrameSlot> slots(sprite.frames.size());
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const PackFrame& f = sprite.frames[i];
-            FrameSlot& slot = slots[i];
-            slot.view.ox = f.ox; slot.view.oy = f.oy; slot.view.w = f.w; slot.view.h = f.h;
-            slot.view.opaque = f.opaque;
-            slot.offset = f.offset; slot.stored = f.stored; slot.raw = f.raw;
-            slot.pack = file;
-        }
-        remember(assets.add(std::move(sprite.info)), assets, std::move(slots));
+        const SpriteInfo& i = sprite.info;
+        const SpriteMeta meta{i.width, i.height, i.origin_x, i.origin_y};
+        std::vector<FrameSlot> slots = slots_of(sprite, file);
+        remember(assets.add(std::move(sprite.info)), meta, std::move(slots));
     }
 }
 
-void FrameCache::add_owned(SpriteId id, const Assets& assets, std::vector<std::unique_ptr<OwnedFrame>> frames) {
+bool FrameCache::add_dense_pack(PackContents& pack, const Assets& assets) {
+    if (int(pack.sprites.size()) != assets.count()) return false;
+    for (const PackSprite& sprite : pack.sprites) {
+        const SpriteId id = assets.find(sprite.info.name);
+        if (id == kNoSprite || assets.get(id)->frame_count() != int(sprite.frames.size())) return false;
+    }
+    const PackFile* file = pack.file.get();
+    packs_.push_back(std::move(pack.file));
+    for (const PackSprite& sprite : pack.sprites) {
+        const SpriteInfo& i = sprite.info;
+        remember(assets.find(i.name), SpriteMeta{i.width, i.height, i.origin_x, i.origin_y}, slots_of(sprite, file));
+    }
+    return true;
+}
+
+void FrameCache::add_owned(SpriteId id, const SpriteMeta& meta, std::vector<std::unique_ptr<OwnedFrame>> frames) {
     std::vector<FrameSlot> slots(frames.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].view = frames[i]->view;
         slots[i].owned = std::move(frames[i]);
     }
-    remember(id, assets, std::move(slots));
+    remember(id, meta, std::move(slots));
 }
 
-void FrameCache::remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots) {
+void FrameCache::remember(SpriteId id, const SpriteMeta& meta, std::vector<FrameSlot> slots) {
     if (slots_.size() <= size_t(id)) {
         slots_.resize(size_t(id) + 1);
         meta_.resize(size_t(id) + 1);
     }
     slots_[size_t(id)] = std::move(slots);
-    const SpriteInfo* info = assets.get(id);
-    meta_[size_t(id)] = SpriteMeta{info->width, info->height, info->origin_x, info->origin_y};
+    meta_[size_t(id)] = meta;
 }
 
 const FrameView* FrameCache::view(SpriteId s, int frame) {
@@ -52,13 +73,13 @@ const FrameView* FrameCache::view(SpriteId s, int frame) {
 }
 
 bool FrameCache::make_room(size_t bytes, std::uint64_t idle_frames) {
-    while (decoded_.cost() + bytes > kDecodedBudget && !decoded_.empty() &&
+    while (decoded_.cost() + bytes > budget_ && !decoded_.empty() &&
            (idle_frames == 0 || decoded_.oldest().key->drawn_in + idle_frames < frame_)) {
         FrameSlot* old = decoded_.take_oldest().key;
         old->view.px = nullptr;
         old->view.spans = nullptr;
     }
-    return decoded_.cost() + bytes <= kDecodedBudget;
+    return decoded_.cost() + bytes <= budget_;
 }
 
 bool FrameCache::start_decoding(FrameSlot& slot, Decoding& d) {

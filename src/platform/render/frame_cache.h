@@ -19,6 +19,9 @@ namespace sw {
 
 class FrameCache {
 public:
+    // `budget` bytes of decoded frames are kept (more when one frame alone is bigger).
+    explicit FrameCache(size_t budget = kDecodedBudget) : budget_(budget) {}
+
     struct SpriteMeta {
         int w = 0, h = 0, origin_x = 0, origin_y = 0;  // the canvas and the point it is drawn about
     };
@@ -26,8 +29,12 @@ public:
 
     // The pack's sprites join `assets`; the cache reads their frames from the pack.
     void add_pack(PackContents& pack, Assets& assets);
+    // The frames of a pack of the same art at another density: each sprite takes the
+    // id of the sprite of its name in `assets`, whose frames it draws. False if the
+    // pack does not hold the same sprites and frames.
+    bool add_dense_pack(PackContents& pack, const Assets& assets);
     // A sprite made in memory, its frames already cropped.
-    void add_owned(SpriteId id, const Assets& assets, std::vector<std::unique_ptr<OwnedFrame>> frames);
+    void add_owned(SpriteId id, const SpriteMeta& meta, std::vector<std::unique_ptr<OwnedFrame>> frames);
 
     // Counts frames, so that decoding ahead knows which decoded frames are idle.
     void begin_frame() { ++frame_; }
@@ -76,7 +83,8 @@ private:
         std::optional<Lz4Block> block;
     };
 
-    void remember(SpriteId id, const Assets& assets, std::vector<FrameSlot> slots);
+    void remember(SpriteId id, const SpriteMeta& meta, std::vector<FrameSlot> slots);
+    std::vector<FrameSlot> slots_of(const PackSprite& sprite, const PackFile* file) const;
     bool decode(FrameSlot& slot);
     bool start_decoding(FrameSlot& slot, Decoding& d);  // false if the pack cannot be read
     // Puts a decoded frame in the cache once its spans are checked; a damaged frame
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<Decoding> ahead_;       // the frame being decoded ahead, if any
     std::vector<std::uint8_t> compressed_;  // the frame being decoded, as read from the pack
     std::uint64_t frame_ = 0;
+    size_t budget_;
 };
 
 }  // namespace sw

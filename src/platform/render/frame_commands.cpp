@@ -31,25 +31,30 @@ SoftRenderer::Command SoftRenderer::Command::make(Kind kind, SpriteId sprite, in
 }
 
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
+    if (reference_) reference_->draw_sprite(d);
     submit(Command::make(Command::Kind::Sprite, d.sprite, d.frame, d.tint,
                          {d.x, d.y, d.xscale, d.yscale, d.angle, d.alpha}));
 }
 
 void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
                                   double alpha) {
+    if (reference_) reference_->draw_stretched(sprite, frame, x, y, w, h, tint, alpha);
     submit(Command::make(Command::Kind::Stretched, sprite, frame, tint, {x, y, w, h, alpha}));
 }
 
 void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
+    if (reference_) reference_->fill_rect(x1, y1, x2, y2, colour, alpha);
     submit(Command::make(Command::Kind::Rect, kNoSprite, 0, colour, {x1, y1, x2, y2, alpha}));
 }
 
 void SoftRenderer::clear(Colour colour, double alpha) {
+    if (reference_) reference_->clear(colour, alpha);
     submit(Command::make(Command::Kind::Clear, kNoSprite, 0, colour, {alpha}));
 }
 
 void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
                                   double alpha) {
+    if (reference_) reference_->draw_text_line(font, line, x, y, colour, alpha);
     Command c = Command::make(Command::Kind::Text, kNoSprite, 0, colour, {x, y, alpha});
     c.handle = font;
     c.text = line;
@@ -57,6 +62,7 @@ void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x
 }
 
 void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
+    if (reference_) reference_->draw_surface(s, x, y);
     Command c = Command::make(Command::Kind::Surface, kNoSprite, 0, 0, {x, y});
     c.handle = s;
     submit(std::move(c));
@@ -70,13 +76,17 @@ void SoftRenderer::execute(const Command& c) {
         draw_sprite_now(SpriteDraw{c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.colour, c.v[5]});
         break;
     case Command::Kind::Stretched: draw_stretched_now(c.sprite, c.frame, c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4]); break;
-    case Command::Kind::Rect: sw::fill_rect(target(), c.v[0], c.v[1], c.v[2], c.v[3], c.colour, c.v[4], blend_); break;
+    case Command::Kind::Rect:
+        sw::fill_rect(target(), c.v[0] * scale_, c.v[1] * scale_, c.v[2] * scale_, c.v[3] * scale_, c.colour, c.v[4],
+                      blend_);
+        break;
     case Command::Kind::Text: draw_text_line_now(c.handle, c.text, c.v[0], c.v[1], c.colour, c.v[2]); break;
     case Command::Kind::Surface: draw_surface_now(c.handle, c.v[0], c.v[1]); break;
     }
 }
 
 void SoftRenderer::begin_frame() {
+    if (reference_) reference_->begin_frame();
     frames_.begin_frame();
     frame_start_ = Clock::now();
     in_frame_ = true;
@@ -131,6 +141,7 @@ void SoftRenderer::catch_up() {
 }
 
 void SoftRenderer::end_frame() {
+    if (reference_) reference_->end_frame();
     if (!in_frame_) return;
     catch_up();
     const size_t n = frame_commands_.size();
@@ -185,6 +196,7 @@ size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
 }
 
 void SoftRenderer::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
+    if (reference_) reference_->prefetch(sprite, frame, scale, tint);
     if (frames_.has(sprite, frame)) prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
 }
 

@@ -1,19 +1,41 @@
 #include "soft_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "png.h"
 
 namespace sw {
 
-SoftRenderer::SoftRenderer() {
-    surfaces_.emplace_back(kRoomWidth, kRoomHeight, 0xFF000000u);
+SoftRenderer::SoftRenderer(int density)
+    : density_(std::clamp(density, 1, 3)),
+      scale_(density_),
+      frames_(FrameCache::kDecodedBudget * size_t(density_ * density_)),
+      variants_(VariantCache::kBudget * size_t(density_ * density_)) {
+    surfaces_.emplace_back(kRoomWidth * density_, kRoomHeight * density_, 0xFF000000u);
     surface_used_.push_back(true);
+    if (density_ > 1) reference_ = std::make_unique<SoftRenderer>(1);
 }
 
 SoftRenderer::~SoftRenderer() = default;
 
+std::string SoftRenderer::dense_pack_path(const std::string& path, int density) {
+    if (density == 1) return path;
+    const size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+    const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, at) + "@" + std::to_string(density) + "x" + path.substr(at);
+}
+
 bool SoftRenderer::load_pack(const std::string& path, Assets& assets) {
+    if (reference_) {
+        const int before = assets.count();
+        if (!reference_->load_pack(path, assets)) return false;
+        std::optional<PackContents> dense = read_pack(PackFile::open(dense_pack_path(path, density_)));
+        // The dense pack must be the same art as the one the game now knows.
+        if (!dense || before != 0 || !frames_.add_dense_pack(*dense, assets)) return false;
+        text_.add_fonts(std::move(dense->fonts));
+        return true;
+    }
     std::optional<PackContents> pack = read_pack(PackFile::open(path));
     if (!pack) return false;
     text_.add_fonts(std::move(pack->fonts));
@@ -29,6 +51,21 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
     info.height = h;
     info.origin_x = origin_x;
     info.origin_y = origin_y;
+    // Above 1x the game knows the sprite from the 1x compositor, and this one draws
+    // its pixels enlarged, each a block of density x density.
+    if (reference_) {
+        const SpriteId id = reference_->add_sprite(assets, name, w, h, frames, origin_x, origin_y);
+        const int n = density_;
+        std::vector<std::unique_ptr<OwnedFrame>> enlarged;
+        for (const auto& straight : frames) {
+            std::vector<std::uint32_t> big(size_t(w * n) * size_t(h * n));
+            for (int y = 0; y < h * n; ++y)
+                for (int x = 0; x < w * n; ++x) big[size_t(y * w * n + x)] = straight[size_t((y / n) * w + x / n)];
+            enlarged.push_back(crop_frame(big, w * n, h * n));
+        }
+        frames_.add_owned(id, FrameCache::SpriteMeta{w * n, h * n, origin_x * n, origin_y * n}, std::move(enlarged));
+        return id;
+    }
     std::vector<std::unique_ptr<OwnedFrame>> cropped;
     Box all{1e9, 1e9, -1e9, -1e9};
     for (const auto& straight : frames) {
@@ -41,7 +78,7 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
     }
     info.bbox = all.empty() ? Box{} : all;
     const SpriteId id = assets.add(std::move(info));
-    frames_.add_owned(id, assets, std::move(cropped));
+    frames_.add_owned(id, FrameCache::SpriteMeta{w, h, origin_x, origin_y}, std::move(cropped));
     return id;
 }
 
@@ -64,25 +101,26 @@ void SoftRenderer::draw_sprite_now(const SpriteDraw& d) {
     if (m.a == 0) return;
     const FrameCache::SpriteMeta* o = frames_.sprite(d.sprite);
     if (!o) return;
-    if (lands_off_target(d.sprite, d.frame, d.x, d.y, o->origin_x, o->origin_y, d.xscale, d.yscale, d.angle)) return;
+    const double x = d.x * scale_, y = d.y * scale_;
+    if (lands_off_target(d.sprite, d.frame, x, y, o->origin_x, o->origin_y, d.xscale, d.yscale, d.angle)) return;
     const FrameView* f = frames_.view(d.sprite, d.frame);
     if (!f || f->w == 0) return;
     if (d.angle == 0 && d.xscale == 0.5 && d.yscale == 0.5) {
-        draw_half(d.sprite, d.frame, *f, d.x, d.y, o->origin_x, o->origin_y, d.tint & 0xFFFFFF, m);
+        draw_half(d.sprite, d.frame, *f, x, y, o->origin_x, o->origin_y, d.tint & 0xFFFFFF, m);
         return;
     }
     if ((d.tint & 0xFFFFFF) != kWhite) f = &variants_.tinted(d.sprite, d.frame, *f, d.tint & 0xFFFFFF);
     if (d.angle == 0 && d.xscale == 1 && d.yscale == 1) {
-        blit(target(), *f, int(std::lround(d.x - o->origin_x + f->ox)), int(std::lround(d.y - o->origin_y + f->oy)),
-             m, blend_);
+        blit(target(), *f, int(std::lround(x - o->origin_x + f->ox)), int(std::lround(y - o->origin_y + f->oy)), m,
+             blend_);
         return;
     }
-    draw_transformed(target(), *f, d.x, d.y, o->origin_x, o->origin_y, d.xscale, d.yscale, d.angle, m, blend_,
-                     scratch_);
+    draw_transformed(target(), *f, x, y, o->origin_x, o->origin_y, d.xscale, d.yscale, d.angle, m, blend_, scratch_);
 }
 
-void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double x, double y, double w, double h,
+void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double lx, double ly, double lw, double lh,
                                       Colour tint, double alpha) {
+    const double x = lx * scale_, y = ly * scale_, w = lw * scale_, h = lh * scale_;
     const Modulate m = make_modulate(tint, alpha);
     const FrameCache::SpriteMeta* size = frames_.sprite(sprite);
     if (m.a == 0 || !size) return;
@@ -102,15 +140,29 @@ void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double x, doub
     draw_transformed(target(), *f, x, y, 0, 0, xs, ys, 0, m, blend_, scratch_);
 }
 
-FontId SoftRenderer::load_font(const std::string& path, int pixel_size) { return text_.load(path, pixel_size); }
+// Above 1x the game lays text out by the 1x font, so that every line stands where it
+// stands at 1x, and the line is drawn from the font baked at the density.
+FontId SoftRenderer::load_font(const std::string& path, int pixel_size) {
+    if (!reference_) return text_.load(path, pixel_size);
+    const FontId id = reference_->load_font(path, pixel_size);
+    if (id < 0) return id;
+    dense_fonts_.resize(size_t(id) + 1, -1);
+    dense_fonts_[size_t(id)] = text_.load(path, pixel_size * density_);
+    return id;
+}
 
-int SoftRenderer::line_height(FontId font) { return text_.line_height(font); }
+int SoftRenderer::line_height(FontId font) {
+    return reference_ ? reference_->line_height(font) : text_.line_height(font);
+}
 
-int SoftRenderer::text_width(FontId font, const std::string& line) { return text_.width(font, line); }
+int SoftRenderer::text_width(FontId font, const std::string& line) {
+    return reference_ ? reference_->text_width(font, line) : text_.width(font, line);
+}
 
 void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, double x, double y, Colour colour,
                                       double alpha) {
     if (line.empty()) return;
+    if (reference_) font = font >= 0 && size_t(font) < dense_fonts_.size() ? dense_fonts_[size_t(font)] : -1;
     const Pixmap* img = text_.line_image(font, line);
     if (!img || img->w == 0) return;
     std::vector<std::uint16_t> spans(size_t(img->h) * 2);
@@ -119,7 +171,7 @@ void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, doub
         spans[size_t(2 * r + 1)] = std::uint16_t(img->w);
     }
     const FrameView f{0, 0, img->w, img->h, img->px.data(), spans.data(), false};
-    blit(target(), f, int(std::lround(x)), int(std::lround(y)), make_modulate(colour, alpha), blend_);
+    blit(target(), f, int(std::lround(x * scale_)), int(std::lround(y * scale_)), make_modulate(colour, alpha), blend_);
 }
 
 const Pixmap* SoftRenderer::surface_pixels(SurfaceId s) const {
@@ -127,7 +179,9 @@ const Pixmap* SoftRenderer::surface_pixels(SurfaceId s) const {
     return &surfaces_[size_t(s)];
 }
 
-SurfaceId SoftRenderer::surface_create(int w, int h) {
+SurfaceId SoftRenderer::surface_create(int lw, int lh) {
+    if (reference_) reference_->surface_create(lw, lh);
+    const int w = lw * density_, h = lh * density_;
     for (size_t i = 1; i < surfaces_.size(); ++i)
         if (!surface_used_[i]) {
             surfaces_[i] = Pixmap(w, h, 0);
@@ -140,6 +194,7 @@ SurfaceId SoftRenderer::surface_create(int w, int h) {
 }
 
 void SoftRenderer::surface_free(SurfaceId s) {
+    if (reference_) reference_->surface_free(s);
     if (s <= 0 || size_t(s) >= surfaces_.size()) return;
     surfaces_[size_t(s)] = Pixmap();
     surface_used_[size_t(s)] = false;
@@ -147,6 +202,7 @@ void SoftRenderer::surface_free(SurfaceId s) {
 }
 
 void SoftRenderer::set_target(SurfaceId s) {
+    if (reference_) reference_->set_target(s);
     if (in_frame_ && s != kScreen) catch_up();
     target_ = (s >= 0 && size_t(s) < surfaces_.size() && surface_used_[size_t(s)]) ? s : 0;
 }
@@ -157,7 +213,7 @@ void SoftRenderer::draw_surface_now(SurfaceId s, double x, double y) {
     std::vector<std::uint16_t> spans(size_t(src.h) * 2);
     for (int r = 0; r < src.h; ++r) spans[size_t(2 * r + 1)] = std::uint16_t(src.w);
     const FrameView f{0, 0, src.w, src.h, src.px.data(), spans.data(), false};
-    blit(target(), f, int(std::lround(x)), int(std::lround(y)), Modulate{}, blend_);
+    blit(target(), f, int(std::lround(x * scale_)), int(std::lround(y * scale_)), Modulate{}, blend_);
 }
 
 bool SoftRenderer::surface_save_png(SurfaceId s, const std::string& path) {
@@ -168,6 +224,7 @@ bool SoftRenderer::surface_save_png(SurfaceId s, const std::string& path) {
 bool SoftRenderer::save_screen_png(const std::string& path) const { return write_png(surfaces_[0], path); }
 
 std::optional<Colour> SoftRenderer::screen_pixel(int x, int y) const {
+    if (reference_) return reference_->screen_pixel(x, y);
     const Pixmap& s = surfaces_[0];
     if (x < 0 || y < 0 || x >= s.w || y >= s.h) return std::nullopt;
     const std::uint32_t p = unpremultiply(s.px[size_t(y * s.w + x)]);

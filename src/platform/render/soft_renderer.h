@@ -4,6 +4,12 @@
 // come from the baked asset pack, whose frames are decoded when first drawn and kept
 // in a bounded cache; PNGs are written by our own encoder. Nothing here needs SDL.
 //
+// The game draws in logical 480 x 800 coordinates; the compositor draws them at a
+// density of 1, 2 or 3 device pixels to a logical one, from the art baked for that
+// density. At every density it is the exact reference, and what the game reads
+// back from the screen comes from a 1x compositor drawing the same frames beside
+// it, so the game plays the same at every density.
+//
 // The renderer itself records and replays the frame's commands; the frames, their
 // tinted and halved variants and the lines of text are kept by the caches beside it,
 // and the pixels are drawn by the functions of raster.h.
@@ -26,17 +32,22 @@ namespace sw {
 
 class SoftRenderer final : public RenderBackend {
 public:
-    SoftRenderer();
+    explicit SoftRenderer(int density = 1);
     ~SoftRenderer() override;
 
     // Reads a baked pack's index and adds its sprites to `assets`; false if the file
     // cannot be read or its index is damaged. Frames are decoded when first drawn.
+    // Above 1x the pack of the density is read too, named as the bake names it
+    // (silkward@2x.pak beside silkward.pak).
     bool load_pack(const std::string& path, Assets& assets);
+    static std::string dense_pack_path(const std::string& path, int density);
     // Adds a sprite made in memory (tests, benchmarks): frames of `w` x `h` straight-alpha
     // ARGB pixels, cropped here as the baking does.
     SpriteId add_sprite(Assets& assets, const std::string& name, int w, int h,
                         const std::vector<std::vector<std::uint32_t>>& frames, int origin_x = 0, int origin_y = 0);
 
+    int density() const { return density_; }
+    // The screen at the compositor's density.
     const Pixmap& screen() const { return surfaces_[0]; }
     // What another compositor uploads to draw the same things: a frame's cropped
     // premultiplied pixels (decoded now if need be), a line of text as it is drawn
@@ -49,13 +60,16 @@ public:
     const Pixmap* surface_pixels(SurfaceId s) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return frames_.decoded_bytes(); }
-    static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;
+    static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;  // at 1x; n x n times that at n x
     bool save_screen_png(const std::string& path) const;
 
     void begin_frame() override;
     void end_frame() override;
     void prefetch(SpriteId sprite, int frame, double scale, Colour tint) override;
-    void set_blend(Blend blend) override { blend_state_ = blend; }
+    void set_blend(Blend blend) override {
+        if (reference_) reference_->set_blend(blend);
+        blend_state_ = blend;
+    }
     void draw_sprite(const SpriteDraw& d) override;
     void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
                         double alpha) override;
@@ -122,6 +136,11 @@ private:
     // Draws a frame at exactly half scale, unrotated, from the variant cache.
     void draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x, double origin_y,
                    Colour tint, const Modulate& m);
+
+    const int density_;
+    const double scale_;  // logical to device pixels
+    std::unique_ptr<SoftRenderer> reference_;  // the 1x compositor above 1x
+    std::vector<FontId> dense_fonts_;          // a font the game loaded -> the dense one
 
     ScaleScratch scratch_;
     std::vector<Pixmap> surfaces_;  // 0 is the screen

@@ -10,7 +10,7 @@ const FrameView* VariantCache::find(SpriteId s, int frame, Colour tint, bool hal
 }
 
 const FrameView& VariantCache::remember(const Key& key, std::unique_ptr<OwnedFrame> of) {
-    while (cache_.cost() > kBudget && !cache_.empty()) cache_.take_oldest();
+    while (cache_.cost() > budget_ && !cache_.empty()) cache_.take_oldest();
     const size_t bytes = of->pixels.px.size() * 4;
     return cache_.insert(key, std::move(of), bytes)->value->view;
 }

@@ -19,6 +19,7 @@ public:
     // A few MB: the figure in its current tints, whole and halved, with room to spare;
     // a drag through the colour square makes a new tint every frame and must not pile up.
     static constexpr size_t kBudget = 4u << 20;
+    explicit VariantCache(size_t budget = kBudget) : budget_(budget) {}
 
     // The variant if it is made, now the latest used.
     const FrameView* find(SpriteId s, int frame, Colour tint, bool half);
@@ -46,6 +47,7 @@ private:
     };
     const FrameView& remember(const Key& key, std::unique_ptr<OwnedFrame> of);
     LruCache<Key, std::unique_ptr<OwnedFrame>, KeyHash> cache_;
+    size_t budget_;
 };
 
 }  // namespace sw

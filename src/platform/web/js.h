@@ -1,5 +1,5 @@
 // What the page provides to the game, as plain C calls into library_silkward.js,
-// which hands each one to the page's own code (web/app.js). Strings are UTF-8 and
+// which hands each one to the page's own code (web/js/). Strings are UTF-8 and
 // are only read during the call.
 #pragma once
 
@@ -22,4 +22,7 @@ void sw_js_analytics(const char* what);
 void sw_js_audio_play(const char* sound, int loop, double gain);
 void sw_js_audio_stop(const char* sound);
 void sw_js_audio_volume(const char* sound, double gain);
+// 0 while the browser cannot keep the save (it could not be read, or a copy to
+// IndexedDB failed): files are then not written at all.
+int sw_js_storage_writable();
 }

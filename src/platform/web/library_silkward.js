@@ -1,5 +1,5 @@
 // The game's calls to the page (see js.h). Each one hands over to the page's own
-// object, Module.silkward, which web/app.js provides when it starts the game.
+// object, Module.silkward, which the page (web/js/services.js) provides when it starts the game.
 mergeInto(LibraryManager.library, {
   sw_js_log: function (line) { Module['silkward'].log(UTF8ToString(line)); },
   sw_js_ask: function (id, text) { Module['silkward'].ask(id, UTF8ToString(text)); },
@@ -25,4 +25,5 @@ mergeInto(LibraryManager.library, {
   sw_js_audio_play: function (sound, loop, gain) { Module['silkward'].play(UTF8ToString(sound), !!loop, gain); },
   sw_js_audio_stop: function (sound) { Module['silkward'].stop(UTF8ToString(sound)); },
   sw_js_audio_volume: function (sound, gain) { Module['silkward'].volume(UTF8ToString(sound), gain); },
+  sw_js_storage_writable: function () { return Module['silkward'].storageWritable() ? 1 : 0; },
 });

@@ -1,5 +1,8 @@
 #include "web_platform.h"
 
+#include <utility>
+
+#include "../file_store.h"
 #include "../notifications.h"
 #include "../outbox.h"
 #include "js.h"
@@ -14,23 +17,31 @@ namespace {
 // Reminders are kept beside the save (so they persist with it) and delivered by the
 // game when due or at the next start, as on the desktop; the page also asks for
 // permission the first time one is scheduled and lets the service worker show it.
+// The kept file changes when one is scheduled or delivered, and `changed` hears it.
 class WebNotifications final : public Notifications {
 public:
-    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls)
-        : kept_(data_dir, out, log, calls) {}
+    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls, bool& changed)
+        : kept_(data_dir, out, log, calls), changed_(changed) {}
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override {
         kept_.schedule(when, title, text, data);
+        changed_ = true;
         sw_js_notify_schedule(when, title.c_str(), text.c_str(), data.c_str());
     }
-    void poll(double now) override { kept_.poll(now); }
+    void poll(double now) override {
+        const size_t before = kept_.pending().size();
+        kept_.poll(now);
+        if (kept_.pending().size() != before) changed_ = true;
+    }
 
 private:
     DesktopNotifications kept_;
+    bool& changed_;
 };
 
 }  // namespace
 
 struct WebPlatform::Impl {
+    bool storage_changed = false;
     CallLog calls;
     WebLog log{calls};
     IniStorage storage;
@@ -49,7 +60,19 @@ struct WebPlatform::Impl {
     Platform platform;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {}
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls, storage_changed) {
+        // Every INI file is written here, so the page hears of each change without
+        // looking at the folder, and nothing is written that the browser cannot keep.
+        storage.set_writer([this](const std::string& path, const std::string& text, std::string* error) {
+            if (!sw_js_storage_writable()) {
+                if (error) *error = "this browser cannot keep the save now";
+                return false;
+            }
+            if (!replace_file(path, text, error)) return false;
+            storage_changed = true;
+            return true;
+        });
+    }
 };
 
 WebPlatform::WebPlatform(const std::string& data_dir, const std::string& pictures_dir, const std::string& scratch_dir)
@@ -66,6 +89,8 @@ void WebPlatform::frame() {
     impl_->notifications.poll(impl_->clock.now());
     impl_->ads.frame();
 }
+
+bool WebPlatform::take_storage_changed() { return std::exchange(impl_->storage_changed, false); }
 
 bool WebPlatform::answer(int question, bool yes) { return impl_->questions.answer(question, yes); }
 void WebPlatform::interstitial_closed() { impl_->ads.close_interstitial(); }

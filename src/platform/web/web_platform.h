@@ -22,6 +22,10 @@ public:
     void set_sink(AsyncSink sink) override;
     void frame() override;
 
+    // True once for every frame that replaced a file in the data folder, which the
+    // page then copies to IndexedDB.
+    bool take_storage_changed();
+
     // Answers that come from the page.
     bool answer(int question, bool yes);
     void interstitial_closed();

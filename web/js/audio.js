@@ -1,0 +1,118 @@
+// Sound. One gain per sound, shared by all its playing instances, as the game
+// expects. Browsers let a page make sound only after a touch, so the context starts
+// at the first one; the music that should be playing by then starts with it.
+import { fetchBytes } from './loader.js';
+import { log } from './page.js';
+
+const audio = {
+  ctx: null, master: null, buffers: new Map(), gains: new Map(), sources: new Map(),
+  loops: new Set(), unlocked: false,
+};
+
+function audioContext() {
+  if (!audio.ctx) {
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return null;
+    audio.ctx = new Ctx();
+    audio.master = audio.ctx.createGain();
+    audio.master.connect(audio.ctx.destination);
+  }
+  return audio.ctx;
+}
+
+function gainNode(name) {
+  let g = audio.gains.get(name);
+  if (!g && audioContext()) {
+    g = audio.ctx.createGain();
+    g.connect(audio.master);
+    audio.gains.set(name, g);
+  }
+  return g;
+}
+
+export function setGain(name, gain) {
+  const g = gainNode(name);
+  if (g) g.gain.setValueAtTime(Math.min(1, Math.max(0, gain)), audio.ctx.currentTime);
+}
+
+function startSource(name, loop) {
+  const buffer = audio.buffers.get(name);
+  if (!buffer || !audio.unlocked || audio.ctx.state === 'closed') return;
+  const src = audio.ctx.createBufferSource();
+  src.buffer = buffer;
+  src.loop = loop;
+  src.connect(gainNode(name));
+  let set = audio.sources.get(name);
+  if (!set) audio.sources.set(name, (set = new Set()));
+  set.add(src);
+  src.onended = () => set.delete(src);
+  src.start();
+}
+
+function loopPlaying(name) {
+  const set = audio.sources.get(name);
+  return !!set && [...set].some((s) => s.loop);
+}
+
+function startWantedLoops() {
+  for (const name of audio.loops) if (!loopPlaying(name)) startSource(name, true);
+}
+
+export function unlockAudio() {
+  if (audio.unlocked || !audioContext()) return;
+  audio.unlocked = true;
+  audio.ctx.resume().catch(() => {});
+  startWantedLoops();
+}
+
+export function loadSounds(list) {
+  if (!audioContext()) return;
+  for (const { name, url } of list) {
+    fetchBytes(url)
+      .then((bytes) => new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)))
+      .then((buffer) => {
+        audio.buffers.set(name, buffer);
+        if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
+      })
+      .catch((e) => log(`sound ${name}: ${e && e.message ? e.message : e}`));
+  }
+}
+
+export function play(name, loop, gain) {
+  setGain(name, gain);
+  if (loop) audio.loops.add(name);
+  startSource(name, loop);
+}
+
+export function stop(name) {
+  audio.loops.delete(name);
+  const set = audio.sources.get(name);
+  if (!set) return;
+  for (const src of set) {
+    try { src.stop(); } catch (e) { /* already ended */ }
+  }
+  set.clear();
+}
+
+export function stopAll() {
+  for (const name of [...audio.sources.keys()]) stop(name);
+}
+
+// Hidden pages are silent; sound comes back with the page only once a touch allowed it.
+export function pauseAudio(paused) {
+  if (!audio.ctx) return;
+  if (paused) audio.ctx.suspend().catch(() => {});
+  else if (audio.unlocked) audio.ctx.resume().catch(() => {});
+}
+
+export function closeAudio() {
+  if (audio.ctx) audio.ctx.close().catch(() => {});
+}
+
+export function audioState() {
+  return {
+    state: audio.ctx ? audio.ctx.state : 'none',
+    playing: [...audio.sources].filter(([, set]) => set.size).map(([name]) => name).sort(),
+    decoded: [...audio.buffers.keys()].sort(),
+  };
+}

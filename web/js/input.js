@@ -1,0 +1,65 @@
+// The finger and the back key. One finger plays: the first pointer down is followed
+// until it lifts, and any other finger meanwhile is ignored.
+import { unlockAudio } from './audio.js';
+import { game, page } from './page.js';
+import { canvas, roomPoint } from './screen.js';
+import { answerQuestion, closeInterstitial, interstitialOpen, questionDialogOpen, questionOpen } from './services.js';
+
+let finger = null;
+
+canvas.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  unlockAudio();
+  if (!game || finger !== null) return;
+  finger = e.pointerId;
+  try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers */ }
+  const [x, y] = roomPoint(e);
+  game._sw_web_input(0, x, y);
+});
+canvas.addEventListener('pointermove', (e) => {
+  if (!game || e.pointerId !== finger) return;
+  const [x, y] = roomPoint(e);
+  game._sw_web_input(2, x, y);
+});
+const lift = (e) => {
+  if (!game || e.pointerId !== finger) return;
+  finger = null;
+  const [x, y] = roomPoint(e);
+  game._sw_web_input(1, x, y);
+};
+canvas.addEventListener('pointerup', lift);
+canvas.addEventListener('pointercancel', lift);
+for (const type of ['contextmenu', 'dblclick', 'gesturestart', 'selectstart', 'dragstart'])
+  document.addEventListener(type, (e) => e.preventDefault());
+document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('pointerdown', unlockAudio, { capture: true });
+document.addEventListener('keydown', unlockAudio, { capture: true });
+
+// The back key (Escape or Backspace on a keyboard, as on the desktop): a question
+// open is answered no, an open interstitial closed, and otherwise the game hears it
+// (in the first room it asks whether to quit).
+function backKey() {
+  if (!game || page.ended) return;
+  if (questionOpen()) answerQuestion(false);
+  else if (interstitialOpen()) closeInterstitial();
+  else game._sw_web_input(3, 0, 0);
+}
+
+document.addEventListener('keydown', (e) => {
+  if ((e.key === 'Escape' || e.key === 'Backspace') && !questionDialogOpen()) {
+    e.preventDefault();
+    backKey();
+  }
+});
+
+// The phone's back gesture walks back through the history: an entry of our own
+// stands in front of the page, so going back reaches the game, which puts it back.
+export function armBackGesture() {
+  history.replaceState({ silkward: 'page' }, '');
+  history.pushState({ silkward: 'game' }, '');
+  window.addEventListener('popstate', () => {
+    if (page.ended) return;
+    history.pushState({ silkward: 'game' }, '');
+    backKey();
+  });
+}
