@@ -1,8 +1,11 @@
 #include "window_loop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -90,6 +93,19 @@ int run_window(const SessionOptions& given) {
         return 3;
     }
     options.record_frames = window.uses_gl();
+    if (window.uses_gl()) {
+        // The art of the nearest density at or above the size the game is shown at
+        // on this display, fullscreen (1x, 2x or 3x).
+        int w = 0, h = 0;
+        window.display_size(w, h);
+        const double scale = std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        // A density whose pack is not there (an install without it) is passed over.
+        const std::string pack = options.pack_path.empty() ? default_pack_path() : options.pack_path;
+        options.density = std::clamp(int(std::ceil(scale - 1e-6)), 1, 3);
+        while (options.density > 1 && ::access(SoftRenderer::dense_pack_path(pack, options.density).c_str(), R_OK) != 0)
+            --options.density;
+        std::fprintf(stderr, "window: the art at %dx\n", options.density);
+    }
     MixerAudio audio;
     auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir);
     DesktopPlatform* platform = desktop.get();

@@ -53,14 +53,14 @@ struct Scene {
     FrameRecorder rec{soft};
     SpriteId blob_id = kNoSprite, backdrop = kNoSprite;
     FontId font = -1;
-    Scene() {
-        // The blob with an odd crop, its origin inside it; the game's own art for the rest.
+    explicit Scene(int density = 1) : soft(density) {
+        // The game's own art, and a blob with an odd crop, its origin inside it.
+        EXPECT_TRUE(soft.load_pack(SILKWARD_TEST_PACK, assets));
         auto px = blob(41, 31);
         std::vector<std::uint32_t> canvas(size_t(45) * 35, 0);
         for (int y = 0; y < 31; ++y)
             for (int x = 0; x < 41; ++x) canvas[size_t((y + 3) * 45 + x + 1)] = px[size_t(y * 41 + x)];
         blob_id = soft.add_sprite(assets, "blob", 45, 35, {canvas}, 22, 17);
-        EXPECT_TRUE(soft.load_pack(SILKWARD_TEST_PACK, assets));
         backdrop = assets.find("bg_backdrop_3");
         font = soft.load_font("/x/DejaVuSans-Bold.ttf", 21);
     }
@@ -168,30 +168,36 @@ void draw_frame(Scene& s, Colour clear, const std::function<void(RenderBackend&)
     s.rec.sync();
 }
 
-class GpuDrawing : public ::testing::TestWithParam<DrawCase> {};
+class GpuDrawing : public ::testing::TestWithParam<std::tuple<DrawCase, int>> {};
 
-TEST_P(GpuDrawing, MatchesTheSoftwareFrameAt1x) {
+// At each density the GPU draws from the art of that density, on a framebuffer of
+// the game's size times the density, as the software does.
+TEST_P(GpuDrawing, MatchesTheSoftwareFrameAtItsDensity) {
     NEED_GL(ctx);
-    Scene s;
+    const auto& [drawing, density] = GetParam();
+    Scene s(density);
     ASSERT_NE(s.backdrop, kNoSprite);
     ASSERT_GE(s.font, 0);
     auto gpu = make_compositor(*ctx);
-    draw_frame(s, make_colour(30, 60, 90), [&](RenderBackend& r) { GetParam().draw(s, r); });
-    gpu->draw(s.rec, s.assets, GameArea::fit(kRoomWidth, kRoomHeight), ctx->framebuffer(kRoomWidth, kRoomHeight));
-    const Pixmap got = gpu->read(0, 0, kRoomWidth, kRoomHeight, kRoomHeight);
+    draw_frame(s, make_colour(30, 60, 90), [&](RenderBackend& r) { drawing.draw(s, r); });
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    const Pixmap got = gpu->read(0, 0, w, h, h);
     const Pixmap& want = s.soft.screen();
     const ImageDiff d = compare(got, want, kTolerance);
     EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
                          << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
     // The frame drew something: a list the GPU ignored would compare equal to a clear.
-    EXPECT_NE(want.px, Pixmap(kRoomWidth, kRoomHeight, want.px[0]).px);
+    EXPECT_NE(want.px, Pixmap(w, h, want.px[0]).px);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, GpuDrawing, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (const char* c = info.param.name; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(EachKind, GpuDrawing, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* c = std::get<0>(info.param).name; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n + "_at_" + std::to_string(std::get<1>(info.param)) + "x";
+                         });
 
 // A window wider than the game: the game keeps its 480 x 800 pixels, centred, and
 // the bars show the room's backdrop going on past its edges, mirrored and dimmed.

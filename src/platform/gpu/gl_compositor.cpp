@@ -206,7 +206,6 @@ GlCompositor::Texture* GlCompositor::upload(const Key& key, const FrameView& f, 
     t.oy = f.oy;
     t.cw = f.w;
     t.ch = f.h;
-    t.density = 1;
     t.swap = true;
     t.opaque = f.opaque;
     t.bytes = bytes;
@@ -262,11 +261,14 @@ void set_mod(float (&out)[4], const Modulate& m) {
 void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Assets& assets, const GameArea& a) {
     const SpriteInfo* info = assets.get(c.sprite);
     if (!info) return;
-    double x = c.v[0], y = c.v[1], xs, ys, angle, origin_x, origin_y;
+    // Everything is worked in the art's own pixels, as the software works at its
+    // density, and then laid on the framebuffer at `s` of its pixels to one of them.
+    const double n = art_density_, s = a.scale / n;
+    double x = c.v[0] * n, y = c.v[1] * n, xs, ys, angle, origin_x, origin_y;
     Modulate m;
     if (c.kind == DrawCommand::Kind::Sprite) {
         xs = c.v[2], ys = c.v[3], angle = c.v[4];
-        origin_x = info->origin_x, origin_y = info->origin_y;
+        origin_x = info->origin_x * n, origin_y = info->origin_y * n;
         const Modulate tint = make_modulate(c.colour & 0xFFFFFF, 1), alpha = make_modulate(kWhite, c.v[5]);
         m = Modulate{mul255(tint.r, alpha.a), mul255(tint.g, alpha.a), mul255(tint.b, alpha.a), alpha.a};
     } else {
@@ -288,16 +290,16 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
     const float tw = float(t->w), th = float(t->h);
     // Texture coordinates of a point on the sprite's canvas, in game pixels.
     auto uv_of = [&](double cx, double cy, float (&out)[2]) {
-        out[0] = float(((cx - t->ox) * t->density + 1) / tw);
-        out[1] = float(((cy - t->oy) * t->density + 1) / th);
+        out[0] = float((cx - t->ox + 1) / tw);
+        out[1] = float((cy - t->oy + 1) / th);
     };
     // Samples stay on the crop's edge texels, as the software's do.
     op.clamp[0] = 1.5f / tw;
     op.clamp[1] = 1.5f / th;
     op.clamp[2] = (tw - 1.5f) / tw;
     op.clamp[3] = (th - 1.5f) / th;
-    auto dev_x = [&](double lx) { return float(round_px(a.x + lx * a.scale)); };
-    auto dev_y = [&](double ly) { return float(round_px(a.y + ly * a.scale)); };
+    auto dev_x = [&](double px) { return float(round_px(a.x + px * s)); };
+    auto dev_y = [&](double py) { return float(round_px(a.y + py * s)); };
     float p[4][2], uv[4][2];
     auto box = [&](double left, double top, double right, double bottom, double cx0, double cy0, double cx1,
                    double cy1) {
@@ -331,11 +333,14 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
         // in the crop stepped along the row, a row's worked out alone), so that a
         // pixel centre on the crop's very edge falls the same way; the quad then
         // runs along whole pixels, and its texture coordinates follow the same map.
-        int first_x = kRoomWidth, last_x = 0, first_y = kRoomHeight, last_y = 0;
+        const int width = kRoomWidth * art_density_, height = kRoomHeight * art_density_;
+        int first_x = width, last_x = 0, first_y = height, last_y = 0;
         const double ex0 = x + (t->ox - origin_x) * xs, ex1 = x + (t->ox + cw - origin_x) * xs;
         const double ey0 = y + (t->oy - origin_y) * ys, ey1 = y + (t->oy + ch - origin_y) * ys;
-        const int x0 = std::max(0, int(std::floor(std::min(ex0, ex1)))), x1 = std::min(kRoomWidth, int(std::ceil(std::max(ex0, ex1))));
-        const int y0 = std::max(0, int(std::floor(std::min(ey0, ey1)))), y1 = std::min(kRoomHeight, int(std::ceil(std::max(ey0, ey1))));
+        const int x0 = std::max(0, int(std::floor(std::min(ex0, ex1))));
+        const int x1 = std::min(width, int(std::ceil(std::max(ex0, ex1))));
+        const int y0 = std::max(0, int(std::floor(std::min(ey0, ey1))));
+        const int y1 = std::min(height, int(std::ceil(std::max(ey0, ey1))));
         double u = (x0 + 0.5 - x) / xs + origin_x - t->ox - 0.5;
         for (int px = x0; px < x1; ++px, u += 1 / xs)
             if (!(u < -0.5 || u >= cw - 0.5)) first_x = std::min(first_x, px), last_x = px + 1;
@@ -353,8 +358,8 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
     const double corners[4][2] = {{t->ox, t->oy}, {t->ox + cw, t->oy}, {t->ox, t->oy + ch}, {t->ox + cw, t->oy + ch}};
     for (int i = 0; i < 4; ++i) {
         const double dx = (corners[i][0] - origin_x) * xs, dy = (corners[i][1] - origin_y) * ys;
-        p[i][0] = float(a.x + (x + cs * dx + sn * dy) * a.scale);
-        p[i][1] = float(a.y + (y - sn * dx + cs * dy) * a.scale);
+        p[i][0] = float(a.x + (x + cs * dx + sn * dy) * s);
+        p[i][1] = float(a.y + (y - sn * dx + cs * dy) * s);
         uv_of(corners[i][0], corners[i][1], uv[i]);
     }
     quad(op, p, uv);
@@ -389,11 +394,11 @@ bool GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const 
     op.mod[3] = 1;
     // A framebuffer corner in the crop's own units (0 to 1 across the crop).
     auto crop_u = [&](double dx) {
-        const double canvas = (dx - a.x) / a.scale * info->width / kRoomWidth;
+        const double canvas = (dx - a.x) / a.scale * art_density_ * info->width / kRoomWidth;
         return float((canvas - t->ox) / t->cw);
     };
     auto crop_v = [&](double dy) {
-        const double canvas = (dy - a.y) / a.scale * info->height / kRoomHeight;
+        const double canvas = (dy - a.y) / a.scale * art_density_ * info->height / kRoomHeight;
         return float((canvas - t->oy) / t->ch);
     };
     // The bars alone: left and right of the game, then above and below it.
@@ -435,10 +440,11 @@ void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, co
                 const Modulate m = make_modulate(c.colour & 0xFFFFFF, c.v[4]);
                 if (m.a == 0) break;
                 set_mod(op.mod, m);
-                l = std::lround(std::min(c.v[0], c.v[2])), r = std::lround(std::max(c.v[0], c.v[2]));
-                t = std::lround(std::min(c.v[1], c.v[3])), b = std::lround(std::max(c.v[1], c.v[3]));
+                const double n = art_density_;
+                l = std::lround(std::min(c.v[0], c.v[2]) * n), r = std::lround(std::max(c.v[0], c.v[2]) * n);
+                t = std::lround(std::min(c.v[1], c.v[3]) * n), b = std::lround(std::max(c.v[1], c.v[3]) * n);
                 l = std::max(l, 0.0), t = std::max(t, 0.0);
-                r = std::min(r, double(kRoomWidth)), b = std::min(b, double(kRoomHeight));
+                r = std::min(r, kRoomWidth * n), b = std::min(b, kRoomHeight * n);
                 if (l >= r || t >= b) break;
                 op.texture = white_;
             } else {
@@ -451,7 +457,7 @@ void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, co
                     tex = surface_texture(frames, c.handle, c.version);
                 }
                 if (!tex) break;
-                l = std::lround(c.v[0]), t = std::lround(c.v[1]);
+                l = std::lround(c.v[0] * art_density_), t = std::lround(c.v[1] * art_density_);
                 r = l + tex->cw, b = t + tex->ch;
                 op.texture = tex->id;
                 op.swap = tex->swap;
@@ -459,8 +465,9 @@ void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, co
             const float tw = tex ? float(tex->w) : 1, th = tex ? float(tex->h) : 1;
             const float u0 = tex ? 1 / tw : 0.5f, v0 = tex ? 1 / th : 0.5f;
             const float u1 = tex ? (tw - 1) / tw : 0.5f, v1 = tex ? (th - 1) / th : 0.5f;
-            const float dl = float(round_px(a.x + l * a.scale)), dr = float(round_px(a.x + r * a.scale));
-            const float dt = float(round_px(a.y + t * a.scale)), db = float(round_px(a.y + b * a.scale));
+            const double s = a.scale / art_density_;
+            const float dl = float(round_px(a.x + l * s)), dr = float(round_px(a.x + r * s));
+            const float dt = float(round_px(a.y + t * s)), db = float(round_px(a.y + b * s));
             op.clamp[0] = u0 + (tex ? 0.5f / tw : 0), op.clamp[1] = v0 + (tex ? 0.5f / th : 0);
             op.clamp[2] = u1 - (tex ? 0.5f / tw : 0), op.clamp[3] = v1 - (tex ? 0.5f / th : 0);
             const float p[4][2] = {{dl, dt}, {dr, dt}, {dl, db}, {dr, db}};
@@ -593,6 +600,16 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
 void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
     const DrawList& frame = frames.last_frame();
     ++frame_;
+    if (art_density_ != frames.soft().density()) {
+        // Other art: the textures and the still are of the art before.
+        art_density_ = frames.soft().density();
+        for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.id);
+        textures_.clear();
+        lru_.clear();
+        lru_at_.clear();
+        texture_bytes_ = 0;
+        still_list_.clear();
+    }
     ops_.clear();
     vertices_.clear();
     const bool bars = a.left() > 0 || a.top() > 0 || a.right() < a.fb_w || a.bottom() < a.fb_h;
@@ -601,8 +618,8 @@ void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
     // Drawn larger than its art, the game gains nothing from drawing each layer at
     // the screen's size: it is drawn at the art's own density into an image, and
     // the image is scaled up once.
-    if (a.scale > kArtDensity) {
-        const GameArea art_size{int(kRoomWidth * kArtDensity), int(kRoomHeight * kArtDensity), 0, 0, kArtDensity};
+    if (a.scale > art_density_) {
+        const GameArea art_size{kRoomWidth * art_density_, kRoomHeight * art_density_, 0, 0, double(art_density_)};
         if (canvas_.make(gl_, art_size.fb_w, art_size.fb_h, GL_LINEAR)) {
             std::vector<Op> bar_ops;
             std::vector<float> bar_vertices;

@@ -60,8 +60,6 @@ public:
     Pixmap read(int x, int y, int w, int h, int fb_h) const;
 
     size_t texture_bytes() const { return texture_bytes_; }
-    // Texels per game pixel of the art the compositor is given.
-    static constexpr double kArtDensity = 1;
     // Textures are dropped, those used longest ago first, beyond this.
     static constexpr size_t kTextureBudget = 96u << 20;
 
@@ -69,10 +67,8 @@ private:
     struct Texture {
         GLuint id = 0;
         int w = 0, h = 0;  // in texels, with a clear border of one texel all round
-        // The crop on the sprite's canvas, in game pixels, and the art's density
-        // (texels per game pixel).
+        // The crop on the sprite's canvas, in the art's pixels (the density's).
         double ox = 0, oy = 0, cw = 0, ch = 0;
-        int density = 1;
         bool swap = true;  // stored as ARGB words, whose bytes read as BGRA
         bool opaque = false;  // every texel of the crop
         size_t bytes = 0;
@@ -130,6 +126,7 @@ private:
     std::map<Key, std::list<Key>::iterator> lru_at_;
     size_t texture_bytes_ = 0;
     std::uint64_t frame_ = 0;
+    int art_density_ = 1;  // the art's pixels to a game pixel, as the software draws it
     std::vector<Op> ops_;
     std::vector<float> vertices_;
     // The still: the image of the game's area after the first `still_list_` calls.

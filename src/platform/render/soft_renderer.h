@@ -54,9 +54,7 @@ public:
     // (white, premultiplied), an off-screen image. Null for none; valid until the
     // next drawing call.
     const FrameView* frame_pixels(SpriteId s, int frame) { return frames_.view(s, frame); }
-    const Pixmap* text_pixels(FontId font, const std::string& line) {
-        return line.empty() ? nullptr : text_.line_image(font, line);
-    }
+    const Pixmap* text_pixels(FontId font, const std::string& line);
     const Pixmap* surface_pixels(SurfaceId s) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return frames_.decoded_bytes(); }

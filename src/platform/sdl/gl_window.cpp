@@ -74,6 +74,19 @@ void Window::destroy_gl() {
     gl_.reset();
 }
 
+void Window::display_size(int& w, int& h) const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return output_size(w, h);
+    // A high-density display's drawable holds more pixels than its mode says.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const double ratio = gl_ && ww > 0 ? double(dw) / ww : 1.0;
+    w = int(mode.w * ratio);
+    h = int(mode.h * ratio);
+}
+
 void Window::to_room(SDL_Event& e) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -106,6 +106,9 @@ public:
     std::function<void()> on_mute_key;
     // The size of the window in pixels.
     void output_size(int& w, int& h) const;
+    // The size of the display the window is on, in its pixels: the most a window
+    // there can show, fullscreen.
+    void display_size(int& w, int& h) const;
 
 private:
     bool create(const Options& options, bool software, std::string& error);
