@@ -95,10 +95,14 @@ int run_window(const SessionOptions& given) {
     options.record_frames = window.uses_gl();
     if (window.uses_gl()) {
         // The art of the nearest density at or above the size the game is shown at
-        // on this display, fullscreen (1x, 2x or 3x).
+        // on this display, fullscreen (1x, 2x or 3x). A software OpenGL draws every
+        // pixel on the CPU, where 3x art is nine times the work: it takes the 1x art,
+        // drawn once at its size and enlarged, as the software path shows it.
         int w = 0, h = 0;
         window.display_size(w, h);
-        const double scale = std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        const double scale = software_rasteriser(window.renderer_name())
+                                 ? 1
+                                 : std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
         // A density whose pack is not there (an install without it) is passed over.
         const std::string pack = options.pack_path.empty() ? default_pack_path() : options.pack_path;
         options.density = std::clamp(int(std::ceil(scale - 1e-6)), 1, 3);
