@@ -54,7 +54,7 @@ run() {
   read -r buy _ < <(stats_after "$log" "$mark")
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
   local drew
-  drew="$(grep -m1 -o 'renderer [^,]*' "$log" || true); $(grep -m1 -o 'the art at [0-9]x' "$log" || true)"
+  drew="$(grep -m1 -o 'renderer [^,]*' "$log" || true); $(grep -m1 -o 'the art at [0-9]x' "$data/debug.log" 2>/dev/null || true)"
   echo "${title:-none} ${buy:-none} ${drew:-no stats}"
 }
 

@@ -78,6 +78,8 @@ struct LoopStats {
 int run_window(const SessionOptions& given) {
     SessionOptions options = given;
     options.require_art = true;
+    // A saved design is sharp when the player zooms into it on any screen.
+    options.save_density = 3;
     const IniStorage storage(options.data_dir);
     DesktopSettings settings;
     settings.load(storage);
@@ -108,15 +110,17 @@ int run_window(const SessionOptions& given) {
         options.density = std::clamp(int(std::ceil(scale - 1e-6)), 1, 3);
         while (options.density > 1 && ::access(SoftRenderer::dense_pack_path(pack, options.density).c_str(), R_OK) != 0)
             --options.density;
-        std::fprintf(stderr, "window: the art at %dx\n", options.density);
     }
     MixerAudio audio;
-    auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir);
+    auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir, options.verbose);
     DesktopPlatform* platform = desktop.get();
     Session session(options, std::move(desktop), &audio);
     if (!session.art_loaded()) return report_missing_art(options.pack_path);
     audio.set_muted(settings.muted);
-    audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir);
+    DebugLog& log = *platform->platform().log;
+    if (!window.drawn_by().empty()) log.line(window.drawn_by());
+    if (window.uses_gl()) log.line("window: the art at " + std::to_string(options.density) + "x");
+    audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir, log);
     platform->attach(window);
     window.show();
     window.on_mute_key = [&] {
@@ -159,9 +163,9 @@ int run_window(const SessionOptions& given) {
             audio.set_paused(paused);
             platform->set_paused(paused && !hidden);
             window.redraw();
-            std::fprintf(stderr, "window: %s; the game %s at frame %ld\n",
-                         hidden ? "hidden" : paused ? "in the background" : "in front again",
-                         paused ? "holds" : "goes on", engine.frame_count());
+            log.line(std::string("window: ") + (hidden ? "hidden" : paused ? "in the background" : "in front again") +
+                     "; the game " + (paused ? "holds" : "goes on") + " at frame " +
+                     std::to_string(engine.frame_count()));
             next = Steady::now();
         }
         if (paused) {

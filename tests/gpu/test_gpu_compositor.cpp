@@ -290,7 +290,7 @@ Walk read_walk(const fs::path& p) {
     return w;
 }
 
-const fs::path kWalks = fs::path(__FILE__).parent_path().parent_path().parent_path() / "bench" / "walks";
+const fs::path kWalks = SILKWARD_WALKS;
 
 std::vector<std::string> walk_names() {
     std::vector<std::string> names;

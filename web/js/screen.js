@@ -1,25 +1,128 @@
 // The screen: the game's 480 x 800 frame letterboxed into the page at 3:5, drawn at
 // the device's pixel ratio so it is as sharp as the screen allows. Everything that
 // draws on the canvas is here: `present` takes each frame, `layout` the page's size.
-import { H, W } from './page.js';
+//
+// Where the browser lets a worker draw on the canvas, the enlarging happens there
+// (present_worker.js) and the page only hands over each frame's bytes; a frame that
+// comes while the worker is still drawing waits, and only the newest is drawn.
+//
+// With ?gpu=1 the game's own GPU compositor draws the canvas through WebGL2 at its
+// backing size instead, where the browser has WebGL2 (else the page draws as above).
+import { H, page, reportMode, W } from './page.js';
 
 const canvas = document.getElementById('screen');
 const loading = document.getElementById('loading');
 const hint = document.getElementById('turn-hint');
-// With ?gpu=1 the game's own GPU compositor draws the canvas through WebGL2 at its
-// backing size, where the browser has WebGL2; a canvas has one kind of context, so
-// the 2D one is made only when the software frame is shown.
-export const wantGpu = new URLSearchParams(location.search).get('gpu') === '1';
-let gpuGame = null;  // the game's module, while its GPU compositor draws the canvas
-let ctx2d = null;
-const context2d = () => ctx2d || (ctx2d = canvas.getContext('2d', { alpha: false }));
-const frameCanvas = document.createElement('canvas');
-frameCanvas.width = W;
-frameCanvas.height = H;
-const frameCtx = frameCanvas.getContext('2d');
 let haveFrame = false;
 
 export { canvas };
+
+function onPage() {
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const frameCanvas = document.createElement('canvas');
+  frameCanvas.width = W;
+  frameCanvas.height = H;
+  const frameCtx = frameCanvas.getContext('2d');
+  const draw = () => {
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+  };
+  return {
+    resize(w, h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (haveFrame) draw();
+    },
+    frame(rgba) {
+      frameCtx.putImageData(new ImageData(rgba, W, H), 0, 0);
+      draw();
+    },
+    image(image) {
+      frameCtx.drawImage(image, 0, 0);
+      draw();
+    },
+  };
+}
+
+function inWorker(url) {
+  const worker = new Worker(url);
+  const offscreen = canvas.transferControlToOffscreen();
+  worker.postMessage({ canvas: offscreen }, [offscreen]);
+  let busy = false, waiting = null;
+  const send = (message, transfer) => {
+    if (busy) {
+      waiting = [message, transfer];
+      return;
+    }
+    busy = true;
+    worker.postMessage(message, transfer);
+  };
+  worker.onmessage = () => {
+    busy = false;
+    if (waiting) {
+      const [message, transfer] = waiting;
+      waiting = null;
+      send(message, transfer);
+    }
+  };
+  let size = [0, 0];
+  return {
+    resize(w, h) {
+      size = [w, h];
+      worker.postMessage({ size });
+    },
+    size: () => size,
+    frame(rgba) {
+      const copy = rgba.slice().buffer;
+      send({ rgba: copy }, [copy]);
+    },
+    image(image) {
+      createImageBitmap(image).then((bitmap) => send({ image: bitmap }, [bitmap]));
+    },
+  };
+}
+
+// The game draws the canvas itself; a canvas has one kind of context, so nothing
+// else takes one until the game says whether it has WebGL2.
+function byGame() {
+  let game = null;
+  return {
+    gpu: true,
+    resize(w, h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (game && haveFrame) game._sw_web_gl_present(w, h, 0);
+    },
+    frame() {
+      if (game) game._sw_web_gl_present(canvas.width, canvas.height, 0);
+    },
+    use(m) {
+      game = m;
+    },
+  };
+}
+
+export const wantGpu = !reportMode && new URLSearchParams(location.search).get('gpu') === '1';
+const worker = document.querySelector('script[data-present]');
+const softTarget = () => (worker && canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas
+  ? inWorker(worker.dataset.present) : onPage());
+let target = wantGpu ? byGame() : softTarget();
+
+// Whether the game's GPU compositor draws the canvas from now on (`game` is its
+// module, null when it cannot); without it the page draws the frames itself.
+export function drawWithGpu(game) {
+  if (!target.gpu) return;
+  if (game) {
+    target.use(game);
+    return;
+  }
+  target = softTarget();
+  target.resize(canvas.width, canvas.height);
+}
+
+// The backing store's size in device pixels.
+page.store = () => (target.size ? target.size() : [canvas.width, canvas.height]);
 
 // The largest picture of exactly 3:5 that fits the page, in whole device pixels
 // (480 x 800 times a whole number of fifths), centred on a whole device pixel: the
@@ -33,6 +136,8 @@ export function fit(vw, vh, dpr) {
   };
 }
 
+let shownSize = [0, 0];
+
 export function layout() {
   const vw = window.innerWidth, vh = window.innerHeight;
   const dpr = window.devicePixelRatio || 1;
@@ -41,58 +146,45 @@ export function layout() {
   canvas.style.height = `${box.h / dpr}px`;
   canvas.style.left = `${box.left / dpr}px`;
   canvas.style.top = `${box.top / dpr}px`;
-  if (canvas.width !== box.w || canvas.height !== box.h) {
-    canvas.width = box.w;
-    canvas.height = box.h;
+  if (shownSize[0] !== box.w || shownSize[1] !== box.h) {
+    shownSize = [box.w, box.h];
+    target.resize(box.w, box.h);
   }
   // Sideways, the game stands upright in the middle; a quiet word says that it is
   // bigger the other way up, where the bars beside it leave room for one.
   hint.hidden = !(vw > vh && (vw - box.w / dpr) / 2 >= 120);
-  if (gpuGame) {
-    if (haveFrame) gpuGame._sw_web_gl_present(canvas.width, canvas.height, 0);
-    return;
-  }
-  if (wantGpu && !haveFrame) return;  // the game may yet draw it with WebGL2
-  const ctx = context2d();
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
-  if (haveFrame) ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
 }
 window.addEventListener('resize', layout);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
 layout();
 
+// The canvas shows from its first frame on, already at its size and place, so
+// nothing on the page moves as the game comes in.
 function shown() {
   if (!haveFrame) {
     haveFrame = true;
     loading.hidden = true;
+    canvas.classList.add('shown');
   }
 }
 
-// From now on the game draws the canvas itself (`game` is its module).
-export function drawWithGpu(game) {
-  gpuGame = game;
-}
-
-// The game's last frame: drawn by its GPU compositor, or given as 480 x 800 RGBA
-// bytes by `rgba()`.
+// The game's last frame: drawn by the game's GPU compositor, or given as 480 x 800
+// RGBA bytes by `rgba()`.
 export function present(rgba) {
-  if (gpuGame) {
-    gpuGame._sw_web_gl_present(canvas.width, canvas.height, 0);
+  if (target.gpu) {
+    target.frame();
   } else {
     const bytes = rgba();
     if (!bytes) return;
-    frameCtx.putImageData(new ImageData(bytes, W, H), 0, 0);
-    context2d().drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    target.frame(bytes);
   }
   shown();
 }
 
 // A finished frame as a picture (the replay's last frame).
 export function presentImage(image) {
-  frameCtx.drawImage(image, 0, 0);
+  target.image(image);
   shown();
-  layout();
 }
 
 // A point of the page in the game's 480 x 800 coordinates.

@@ -63,7 +63,7 @@ bool Window::create_gl(const Options& o, bool any_gl, std::string& why) {
     if (!gl->compositor->init(why)) return false;
     SDL_GL_SetSwapInterval(1);
     renderer_name_ = std::string("gl ") + (gl->api.es ? "es3" : "core33") + " (" + gpu + ")";
-    std::fprintf(stderr, "window: drawing with the GPU compositor on %s\n", gpu.c_str());
+    drawn_by_ = "window: drawing with the GPU compositor on " + gpu;
     gl_ = std::move(gl);
     dirty_ = true;
     return true;

@@ -49,8 +49,9 @@ struct ScreenRect {
 
 // The window to open on a display whose usable area (without panels) is `usable`:
 // the remembered one when there is one, shrunk to fit and moved back on screen if
-// need be; else the game's 480 x 800, or as much of it as fits in 90 % of the
-// usable height, in the game's 3:5 shape, centred.
+// need be; else 85 % of the usable height in the game's 3:5 shape, centred, from a
+// laptop to a 4K display. Either way the title bar has room above the window.
+inline constexpr int kFrameAllowance = 48;
 WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& remembered);
 
 // Whether an OpenGL renderer's name is one of Mesa's software rasterisers.
@@ -84,6 +85,8 @@ public:
     // drawing calls, and this present shows the last one kept, drawn anew at the
     // window's size, with the overlays over it.
     bool uses_gl() const { return gl_ != nullptr; }
+    // What draws the window and why, for the debug log; empty when nothing is to say.
+    const std::string& drawn_by() const { return drawn_by_; }
     bool present(FrameRecorder& frames, const Assets& assets);
 
     // On screen: neither minimised nor hidden.
@@ -140,6 +143,7 @@ private:
     std::vector<std::uint32_t> shown_;  // the picture last uploaded
     WindowPlacement windowed_;          // the last size and place out of fullscreen
     long presents_ = 0;
+    std::string drawn_by_;
     struct Gl;
     struct GlGone {
         void operator()(Gl* gl) const;
