@@ -65,6 +65,7 @@ add_library(game STATIC
   src/game/ads/ads.cpp
   src/game/character/compositor.cpp
   src/game/dressup/colour_rooms.cpp
+  src/game/dressup/design_picture.cpp
   src/game/dressup/finish.cpp
   src/game/dressup/hub.cpp
   src/game/dressup/item_buttons.cpp
@@ -74,6 +75,7 @@ add_library(game STATIC
   src/game/dressup/rooms.cpp
   src/game/dressup/skin_room.cpp
   src/game/dressup/subroom.cpp
+  src/game/dressup/subroom_confirm.cpp
   src/game/frontend/logo.cpp
   src/game/frontend/menus.cpp
   src/game/frontend/paths.cpp

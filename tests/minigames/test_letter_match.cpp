@@ -45,6 +45,16 @@ protected:
         }
         return frames;
     }
+    // Turns up the first card and one of another type and lets the attempt be
+    // judged; the second card, now turning back.
+    par_card* miss() {
+        par_card* a = cards(s())[0];
+        par_card* b = stranger(a);
+        tap(a);
+        tap(b);
+        resolve();
+        return b;
+    }
     int plays(const char* sound) { return s().engine().audio().plays(sound); }
     double tries() { return controller(s())->tries; }
     GameFixture g;
@@ -160,11 +170,7 @@ TEST_F(LetterMatch, OnlyAFaceDownCardIsTakenAndNothingIsTakenWhileAnAttemptIsJud
 
 TEST_F(LetterMatch, ACardCaughtTurningBackTurnsStraightUpAgain) {
     Session& s = play();
-    par_card* a = cards(s)[0];
-    par_card* b = stranger(a);
-    tap(a);
-    tap(b);
-    resolve();
+    par_card* b = miss();
     ASSERT_EQ(plays("snd_wrong"), 1);
     s.step(5);
     tap(b);  // while it narrows with its face still shown
@@ -184,11 +190,7 @@ TEST_F(LetterMatch, ACardCaughtTurningBackTurnsStraightUpAgain) {
 
 TEST_F(LetterMatch, AnAttemptWaitsForItsFirstCardWhenTheSecondComesUpSooner) {
     Session& s = play();
-    par_card* a = cards(s)[0];
-    par_card* b = stranger(a);
-    tap(a);
-    tap(b);
-    resolve();
+    par_card* b = miss();
     par_card* c = stranger(b);
     tap(c);  // face down: a full 40-frame turn
     const long c_pressed = s.engine().frame_count();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "../../engine/colour.h"
 #include "../../engine/engine.h"
 #include "../character/compositor.h"
 #include "../game.h"
-#include "confirm_button.h"
 
 namespace sw {
 
@@ -61,12 +61,13 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        for (const CategoryRow& r : categories()) {
-            if (!r.worn()) continue;
-            out.controllers.push_back(
-                ObjectType{r.colour_controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
-            out.confirms.push_back(ObjectType{r.colour_confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
-        }
+        std::vector<const CategoryRow*> worn;
+        for (const CategoryRow& r : categories())
+            if (r.worn()) worn.push_back(&r);
+        out.controllers = row_types<ColourRoomController, par_colour_room>(
+            worn, [](const CategoryRow* r) { return r->colour_controller; });
+        out.confirms =
+            row_types<ColourConfirm, par_colour_confirm>(worn, [](const CategoryRow* r) { return r->colour_confirm; });
         return out;
     }();
     return t;
@@ -353,35 +354,6 @@ void par_color_slider::on_draw() {
     const Box box = bbox();
     d.rect(m - 2, box.top - 1, m + 2, box.bottom, kWhite, image_alpha);
     d.set_alpha(1);
-}
-
-void par_colour_confirm::on_create() {
-    set_sprite("spr_confirm");
-    image_alpha = 0;
-    image_xscale = image_yscale = 0;
-}
-
-void par_colour_confirm::on_step() {
-    if (!disappear) confirm_appear(*this, enable);
-    else confirm_leave(*this, confirm);
-}
-
-void par_colour_confirm::on_pressed() {
-    if (!enable) return;
-    disappear = true;
-    confirm = true;
-    engine().audio().play("snd_confirm");
-    par_colour_room* r = engine().first<par_colour_room>();
-    if (!r) return;
-    r->confirm = true;
-    r->ending = true;
-    engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = true;
-        b.enable = false;
-    });
-    r->commit();
-    r->enable = false;
-    enable = false;
 }
 
 }  // namespace sw
