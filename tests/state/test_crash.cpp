@@ -253,7 +253,10 @@ TEST(SaveFileCrash, KilledDuringActionsNoRewardOrPurchaseIsHalfStored) {
         const IniFile before = load_save(data + "/gamedata.ini");
 
         const int kth = std::uniform_int_distribution<int>(1, 3)(rng);
-        const int delay_us = std::uniform_int_distribution<int>(0, 3000)(rng);
+        int delay_us = std::uniform_int_distribution<int>(0, 3000)(rng);
+        // Every other kill aimed at the purchase's write comes late enough for its rename
+        // to land even in a slow build, so every build also sees purchases stored whole.
+        if (kth == 3 && run % 2 == 1) delay_us = 200000;
         bool killed = false;
         ASSERT_NO_FATAL_FAILURE(killed = run_and_kill(inotify, data, pictures, dir.file("actions.txt"), clock, kth, delay_us));
         kills += killed;
