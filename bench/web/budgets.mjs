@@ -28,6 +28,7 @@ import zlib from 'node:zlib';
 
 import { CHROMIUM, PHONE, ROOT, SITE, startServer, waitReady, waitRoom } from '../../tests/web/lib.mjs';
 import { bestOf, framesOf, keyFrames, PAGE_PROBE, percentile, TRACE_CATEGORIES } from './trace.mjs';
+import { FIGURES, fmt, verdict, writeSummary } from './summary.mjs';
 import { playWalk, readWalks, walkFrames } from './walk.mjs';
 
 const GOALS = {
@@ -77,7 +78,6 @@ async function newPhone(browser, { rate = 1, dpr = 3, probe = false } = {}) {
   return { context, page };
 }
 
-const fmt = (ms) => (Number.isFinite(ms) ? ms.toFixed(1) : '-');
 const mb = (b) => `${(b / 1e6).toFixed(2)} MB`;
 
 function stats(frames) {
@@ -132,7 +132,8 @@ async function measureFrames(browser, site, rate) {
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(await traceWalk(browser, site, walk, rate));
     const frames = bestOf(runs);
-    perWalk[walk.name] = { frames, played: walkFrames(walk), measuredPerRun: runs.map((r) => r.length) };
+    perWalk[walk.name] = { frames, played: walkFrames(walk), measuredPerRun: runs.map((r) => r.length),
+      rooms: [...new Set(runs[0].map((f) => f.room).filter(Boolean))] };
     const s = stats(frames);
     console.log(`  ${rate}x ${walk.name.padEnd(18)} ${String(s.frames).padStart(6)} frames  main p50 ${fmt(s.main.p50)}` +
       `  p95 ${fmt(s.main.p95)}  p99 ${fmt(s.main.p99)}  max ${fmt(s.main.max)}   raster p50 ${fmt(s.raster.p50)}` +
@@ -150,7 +151,7 @@ async function measureFrames(browser, site, rate) {
     pictureFrames: pictures.map((f) => ({ frame: f.key, room: f.room, main: f.main, raster: f.raster })),
     worst,
     walks: Object.fromEntries(Object.entries(perWalk).map(([k, w]) => [k, {
-      ...stats(w.frames), gameFrames: w.played, measuredPerRun: w.measuredPerRun,
+      ...stats(w.frames), gameFrames: w.played, measuredPerRun: w.measuredPerRun, rooms: w.rooms,
     }])),
   };
 }
@@ -200,8 +201,6 @@ async function firstDownload(browser, site, dpr) {
   const raw = unique.reduce((n, f) => n + statSync(f).size, 0);
   return { dpr, files: unique.map((f) => path.relative(SITE, f)).sort(), raw, gzipped };
 }
-
-function verdict(ok) { return ok ? 'met' : 'MISSED'; }
 
 const profile = mkdtempSync(path.join(os.tmpdir(), 'silkward-bench-profile-'));
 const site = await startServer();
@@ -284,38 +283,8 @@ try {
   rmSync(profile, { recursive: true, force: true });
 }
 
-const out = path.join(ROOT, 'build-web/bench');
-mkdirSync(out, { recursive: true });
-writeFileSync(path.join(out, 'web-budgets.json'), `${JSON.stringify(result, null, 1)}\n`);
+mkdirSync(path.dirname(FIGURES), { recursive: true });
+writeFileSync(FIGURES, `${JSON.stringify(result, null, 1)}\n`);
 
-const load = (l) => l.map((x) => x.toFixed(0)).join(', ');
-const md = [
-  '# The phone\'s budgets, as measured',
-  '',
-  `Measured ${result.date.slice(0, 16).replace('T', ' ')} UTC by \`scripts/bench_web.sh\` (${result.chromium}, ` +
-    `WebGL2 on ${result.webgl2 || 'nothing'}), on a 390 x 844 page at device scale 3 with touch. The machine was ` +
-    `shared: load average ${load(result.loadAverage.before)} before and ${load(result.loadAverage.after)} after, ` +
-    `on ${result.cores} cores, so the times are noisy. Each walk was played ${result.runs} times after a warm-up and ` +
-    'each frame keeps its cheapest run; start to title is the fastest of as many first visits.' +
-    (result.parallel ? ' The throttling rates were played at the same time, each in a browser of its own.' : ''),
-  '',
-  '| Figure | Today | Goal | |',
-  '|---|---:|---:|---|',
-  ...result.checks.map((r) => `| ${r.name} | ${r.shown} | ${r.goalShown} | ${verdict(r.met)} |`),
-  '',
-  'Main-thread time per animation frame (ms; raster and the GPU process, SwiftShader here, apart):',
-  '',
-  '| Throttling | Frames | p50 | p95 | p99 | max | raster p50 | raster p95 | raster max |',
-  '|---|---:|---:|---:|---:|---:|---:|---:|---:|',
-  ...Object.values(result.frames).map((f) => `| ${f.rate}x | ${f.all.frames} | ${fmt(f.all.main.p50)} | ` +
-    `${fmt(f.all.main.p95)} | ${fmt(f.all.main.p99)} | ${fmt(f.all.main.max)} | ${fmt(f.all.raster.p50)} | ` +
-    `${fmt(f.all.raster.p95)} | ${fmt(f.all.raster.max)} |`),
-  '',
-  `The figures in full, walk by walk and the worst frames, are in \`build-web/bench/web-budgets.json\`.`,
-  '',
-];
-if (!opts.only) {
-  mkdirSync(path.join(ROOT, 'docs/web'), { recursive: true });
-  writeFileSync(path.join(ROOT, 'docs/web/budgets.md'), md.join('\n'));
-}
+if (!opts.only) writeSummary(result);
 process.exit(result.checks.every((r) => r.met) ? 0 : 1);
