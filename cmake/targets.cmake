@@ -109,13 +109,15 @@ else()
   add_library(desktop STATIC
     src/platform/desktop/ads.cpp
     src/platform/desktop/analytics.cpp
+    src/platform/desktop/debug_log.cpp
     src/platform/desktop/desktop.cpp
     src/platform/desktop/network.cpp
     src/platform/desktop/notices.cpp
     src/platform/desktop/notify_service.cpp
     src/platform/desktop/overlay_kit.cpp
     src/platform/desktop/questions.cpp
-    src/platform/desktop/share.cpp)
+    src/platform/desktop/share.cpp
+    src/platform/desktop/x11_clipboard.cpp)
   target_link_libraries(desktop PUBLIC sdl platform_core SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 
   # The desktop program's command line, its lock on the data folder and its views of

@@ -6,7 +6,7 @@ scripts/setup.sh
 jobs="${JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILKWARD_TESTS=ON -DSILKWARD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 scripts/fuzz.sh build

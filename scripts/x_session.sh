@@ -1,16 +1,17 @@
 # Sourced by the scripts that run the window: an X server of their own (Xvfb,
-# 1366 x 768, 24 bit) with a window manager, on a free-looking display.
+# 1366 x 768 unless told another size, 24 bit) with a window manager, on a
+# free-looking display.
 #
-#   start_x_session LOG_DIR    starts both, logging into LOG_DIR; exports DISPLAY,
-#                              unsets WAYLAND_DISPLAY and adds both to the caller's
-#                              `pids` array, for its exit trap to stop.
+#   start_x_session LOG_DIR [WxH]   starts both, logging into LOG_DIR; exports DISPLAY,
+#                                   unsets WAYLAND_DISPLAY and adds both to the caller's
+#                                   `pids` array, for its exit trap to stop.
 start_x_session() {
-  local logs=$1
+  local logs=$1 size=${2:-1366x768}
   local display=":$((90 + RANDOM % 800))"
-  Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 & pids+=($!)
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$logs/xvfb-$size.log" 2>&1 & pids+=($!)
   export DISPLAY="$display"
   unset WAYLAND_DISPLAY
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >"$logs/openbox.log" 2>&1 & pids+=($!)
+  openbox >"$logs/openbox-$size.log" 2>&1 & pids+=($!)
   sleep 0.5
 }

@@ -89,6 +89,7 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
         sections_ = std::move(o.sections_);
         index_ = std::move(o.index_);
         writer_ = std::move(o.writer_);
+        on_close_ = std::move(o.on_close_);
         error_ = std::move(o.error_);
         found_ = o.found_;
         read_ = o.read_;
@@ -260,7 +261,10 @@ void IniFile::remove(const std::string& section, const std::string& key) {
 bool IniFile::close() {
     if (!open_) return true;
     open_ = false;
-    if (!dirty_) return true;
+    if (!dirty_) {
+        if (on_close_) on_close_(true);
+        return true;
+    }
     dirty_ = false;
     bool ok = false;
     if (!readable_) {
@@ -272,6 +276,7 @@ bool IniFile::close() {
         if (!ok && error_.empty()) error_ = "the write failed";
     }
     if (!ok) std::fprintf(stderr, "could not save %s: %s\n", path_.c_str(), error_.c_str());
+    if (on_close_) on_close_(ok);
     return ok;
 }
 
@@ -287,16 +292,8 @@ IniFile IniStorage::open(const std::string& name) const {
     bool readable = f.open(where);
     // A disk that failed once may answer the next time; a folder or a FIFO stays one.
     for (int again = 0; !readable && f.read_ == ReadResult::Failed && again < 2; ++again) readable = f.open(where);
-    if (on_saved_) {
-        f.set_writer([writer = writer_, on_saved = on_saved_, name](const std::string& p, const std::string& data,
-                                                                   std::string* error) {
-            const bool ok = writer ? writer(p, data, error) : replace_file(p, data, error);
-            if (ok) on_saved(name);
-            return ok;
-        });
-    } else if (writer_) {
-        f.set_writer(writer_);
-    }
+    if (writer_) f.set_writer(writer_);
+    if (on_closed_) f.on_close_ = [on_closed = on_closed_, name](bool stored) { on_closed(name, stored); };
     if (f.found() == IniFile::Found::Keys || f.found() == IniFile::Found::Nothing) {
         read_before_.insert(name);
         return f;

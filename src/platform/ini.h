@@ -93,6 +93,7 @@ private:
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> index_;
     FileWriter writer_;
+    std::function<void(bool)> on_close_;
     std::string error_;
     Found found_ = Found::Nothing;
     ReadResult read_ = ReadResult::Missing;
@@ -119,8 +120,9 @@ public:
     // Told, in a sentence for the player, of a file that could not be read; by
     // default the sentence goes to standard error.
     void set_reporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
-    // Told the name of each file once a close has put its new keys on the disk.
-    void set_on_saved(std::function<void(const std::string&)> on_saved) { on_saved_ = std::move(on_saved); }
+    // Told of each close of a file opened here: its name, and whether its keys are on
+    // the disk (true too when there was nothing to write).
+    void set_on_closed(std::function<void(const std::string&, bool)> on_closed) { on_closed_ = std::move(on_closed); }
 
 private:
     void tell(const std::string& about, const std::string& sentence) const;
@@ -128,7 +130,7 @@ private:
     std::string folder_;
     FileWriter writer_;
     std::function<void(const std::string&)> reporter_;
-    std::function<void(const std::string&)> on_saved_;
+    std::function<void(const std::string&, bool)> on_closed_;
     mutable std::set<std::string> told_;
     mutable std::set<std::string> read_before_;  // files read whole in this run
 };

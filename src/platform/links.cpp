@@ -112,6 +112,10 @@ void DesktopLinks::open(const std::string& url) {
     posix_spawn_file_actions_destroy(&files);
     if (rc != 0) {
         log_.line("links: cannot start " + opener_ + " for " + target + ": " + std::strerror(rc));
+        if (on_notice)
+            on_notice(rc == ENOENT ? "Cannot open " + target + ": " + opener_ +
+                                         " is not installed (it comes with xdg-utils)"
+                                   : "Cannot open " + target + ": " + opener_ + " does not start");
         return;
     }
     running_[pid] = target;
@@ -127,9 +131,11 @@ void DesktopLinks::reap() {
             ++it;
             continue;
         }
-        if (r == it->first && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        if (r == it->first && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             log_.line("links: " + opener_ + " could not open " + it->second + " (exit status " +
                       std::to_string(WEXITSTATUS(status)) + ")");
+            if (on_notice) on_notice("Cannot open " + it->second + ": no browser was found to open it");
+        }
         else if (r == it->first && WIFSIGNALED(status))
             log_.line("links: " + opener_ + " was stopped by signal " + std::to_string(WTERMSIG(status)) +
                       " opening " + it->second);

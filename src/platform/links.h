@@ -6,6 +6,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     // Openers started and not yet collected, by process id.
     const std::map<pid_t, std::string>& running() const { return running_; }
     const std::string& opener() const { return opener_; }
+    // Tells the player, in a notice, that a link could not be opened (no opener, or an
+    // opener that found nothing to open it with).
+    std::function<void(const std::string&)> on_notice;
 
     // The link as the opener gets it: checked, and a store link turned into its web
     // page. Empty if the link is refused, with the reason in `why`.

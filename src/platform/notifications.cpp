@@ -181,19 +181,31 @@ bool DesktopNotifications::save() {
     // Delivered reminders stay on the disk until what they did is stored too.
     std::vector<Note> kept = notes_;
     kept.insert(kept.end(), delivered_.begin(), delivered_.end());
+    kept.insert(kept.end(), held_.begin(), held_.end());
     std::string why;
-    if (desktop::write_atomically(path(), encode(kept), &why)) return true;
+    const std::string text = encode(kept);
+    if (writer_ ? writer_(path(), text, &why) : desktop::write_atomically(path(), text, &why)) return true;
     log_.line("notifications: cannot save the reminders: " + why);
     return false;
 }
 
 void DesktopNotifications::wait_for_the_save() { wait_for_save_ = true; }
 
-void DesktopNotifications::save_stored() {
+void DesktopNotifications::save_failed() { save_failed_ = true; }
+
+// The frame in which reminders were delivered is over: the game has acted on them.
+void DesktopNotifications::settle() {
     if (delivered_.empty()) return;
-    std::vector<Note> done = std::move(delivered_);
+    if (save_failed_) {
+        // What they did may not be on the disk: they stay for the next start.
+        log_.line("notifications: the save failed; " + std::to_string(delivered_.size()) +
+                  " delivered reminder(s) stay for the next start");
+        held_.insert(held_.end(), delivered_.begin(), delivered_.end());
+        delivered_.clear();
+        return;
+    }
     delivered_.clear();
-    if (!save()) delivered_ = std::move(done);
+    save();
 }
 
 void DesktopNotifications::schedule(double when, const std::string& title, const std::string& text,
@@ -211,6 +223,8 @@ void DesktopNotifications::schedule(double when, const std::string& title, const
 }
 
 void DesktopNotifications::poll(double now) {
+    settle();
+    save_failed_ = false;
     std::vector<Note> due;
     for (auto it = notes_.begin(); it != notes_.end();) {
         if (it->when <= now) {

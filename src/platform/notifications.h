@@ -11,9 +11,9 @@
 // written over until it reads again.
 //
 // A reminder that is delivered can leave the file at once, or (wait_for_the_save)
-// only once the game's save has been written after it: what it did (the day's gift
-// made due) is then on the disk as well, and a crash or a full disk in between only
-// means it is delivered again at the next start.
+// only once the frame in which the game acted on it is over with no failed write of
+// the save: what it did (the day's gift made due) is then on the disk as well. A
+// crash or a full disk in between only means it is delivered again at the next start.
 #pragma once
 #include <functional>
 #include <string>
@@ -38,17 +38,19 @@ public:
 
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override;
     void poll(double now) override;
-    // Delivered reminders stay in the file until save_stored says the game's save was
-    // written after them. The game acts on a reminder in the frame it is delivered,
-    // and each write of its save carries whatever an earlier write could not store.
+    // The game acts on a reminder in the frame it is delivered; save_failed says that
+    // a write of its save failed in that frame.
     void wait_for_the_save();
-    void save_stored();
+    void save_failed();
 
     const std::vector<Note>& pending() const { return notes_; }
     // Also told of each reminder that falls due while the game runs (the desktop
     // shows it through its notification service).
     std::function<void(const Note&)> on_due_while_running;
     std::string path() const { return dir_ + "/" + kFile; }
+    // The file is written through `writer` (an empty one puts back the atomic
+    // replacement), as the save is.
+    void set_writer(FileWriter writer) { writer_ = std::move(writer); }
 
     // The file's text for a list of reminders, and back; `bad` gets one reason per
     // line that is not a reminder ("line 3: ...").
@@ -57,19 +59,23 @@ public:
 
 private:
     bool load();
+    void settle();
     // Writes the waiting reminders and those delivered but not yet stored.
     bool save();
     void move_aside();
 
     std::string dir_;
+    FileWriter writer_;
     Outbox& out_;
     DebugLog& log_;
     CallLog& calls_;
     std::vector<Note> notes_;
-    std::vector<Note> delivered_;
+    std::vector<Note> delivered_;  // in the frame now running
+    std::vector<Note> held_;       // delivered while the save failed: kept for the next start
     bool polled_ = false;
     bool readable_ = true;
     bool wait_for_save_ = false;
+    bool save_failed_ = false;
 };
 
 }  // namespace sw

@@ -1,6 +1,12 @@
 #include "headless.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +21,31 @@ bool write_file(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+bool read_input_file(const std::string& path, std::size_t limit, std::string& text, std::string& why) {
+    // Opened without blocking, so that a pipe with no writer cannot hold the game here.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return why = std::string("cannot be read (") + std::strerror(errno) + ")", false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (S_ISDIR(st.st_mode)) ok = false, why = "is a folder, not a file";
+    else if (!S_ISREG(st.st_mode)) ok = false, why = "is not a regular file";
+    else if (std::size_t(st.st_size) > limit)
+        ok = false, why = "is larger than " + std::to_string(limit / 1024) + " KiB";
+    text.clear();
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false, why = std::string("cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        text.append(buffer, std::size_t(n));
+        if (text.size() > limit) ok = false, why = "is larger than " + std::to_string(limit / 1024) + " KiB";
+    }
+    ::close(fd);
+    return ok;
+}
 
 bool run_script_line(Session& s, const std::string& raw, std::string& error) {
     std::string line = raw.substr(0, raw.find('#'));
@@ -77,11 +108,12 @@ int run_headless(const HeadlessOptions& options) {
     if (!s.art_loaded()) return report_missing_art(o.session.pack_path);
     s.start();
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "cannot read script %s\n", o.script.c_str());
+        std::string text, why;
+        if (!read_input_file(o.script, kScriptLimit, text, why)) {
+            std::fprintf(stderr, "silkward: --script: %s %s\n", o.script.c_str(), why.c_str());
             return 2;
         }
+        std::istringstream in(text);
         std::string line, error;
         int number = 0;
         while (std::getline(in, line)) {
@@ -95,11 +127,11 @@ int run_headless(const HeadlessOptions& options) {
     }
     while (s.engine().frame_count() < o.frames && !s.engine().ended()) s.step();
     if (!o.shot.empty() && !s.shot(o.shot)) {
-        std::fprintf(stderr, "cannot write %s\n", o.shot.c_str());
+        std::fprintf(stderr, "silkward: --shot: cannot write %s\n", o.shot.c_str());
         return 1;
     }
     if (!o.dump.empty() && !write_file(o.dump, s.dump_json())) {
-        std::fprintf(stderr, "cannot write %s\n", o.dump.c_str());
+        std::fprintf(stderr, "silkward: --dump: cannot write %s\n", o.dump.c_str());
         return 1;
     }
     return 0;

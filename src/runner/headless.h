@@ -2,6 +2,7 @@
 // folder, with a fixed clock and seed, follows an input script and writes
 // screenshots and state dumps.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "session.h"
@@ -15,6 +16,14 @@ struct HeadlessOptions {
     std::string shot;         // PNG of the last frame
     std::string dump;         // JSON state at the end
 };
+
+// The largest input script the runner reads; real ones are a few kilobytes.
+inline constexpr std::size_t kScriptLimit = 1 << 20;
+
+// Reads a whole input file of at most `limit` bytes, and only a regular file: a
+// device, a pipe or a folder never reaches the reader, where it could block or never
+// end. False with the reason ("is not a regular file", ...) in `why`.
+bool read_input_file(const std::string& path, std::size_t limit, std::string& text, std::string& why);
 
 // Runs one script command on a session; false with a message if it is not one.
 bool run_script_line(Session& s, const std::string& line, std::string& error);

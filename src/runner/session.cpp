@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@
 
 // Where an installed game keeps its data, from the folder its program is in.
 #ifndef SILKWARD_DATA_FROM_BIN
-#define SILKWARD_DATA_FROM_BIN "../share/silkward-studio"
+#define SILKWARD_DATA_FROM_BIN "../share/games/silkward-studio"
 #endif
 
 namespace sw {
@@ -21,28 +22,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The share folder of an installed game, or "" when this program is not installed
-// (a build folder, or a system without /proc).
-std::string installed_data_dir() {
+#ifndef SILKWARD_DEFAULT_PACK
+// The game's data folder: the share folder of an installed game, else the folder the
+// program itself is in (a build folder keeps the art and sounds beside the program).
+// Both come from the running program, never from where it was built, so a copied or
+// moved build still finds its own. Without /proc, the current folder.
+std::string data_dir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return "";
-    const fs::path dir = (exe.parent_path() / SILKWARD_DATA_FROM_BIN).lexically_normal();
-    return fs::is_directory(dir, ec) ? dir.string() : "";
+    if (ec || exe.empty()) return ".";
+    const fs::path installed = (exe.parent_path() / SILKWARD_DATA_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
+    return exe.parent_path().string();
+}
+#endif
+
+bool starts_with(const std::string& file, const char* magic, size_t at = 0) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(at + std::strlen(magic), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in.gcount() == std::streamsize(head.size()) && head.compare(at, std::string::npos, magic) == 0;
 }
 
 }  // namespace
 
-std::string default_pack_path() {
-    const std::string dir = installed_data_dir();
-    if (dir.empty()) return SILKWARD_DEFAULT_PACK;
-    return (fs::path(dir) / fs::path(SILKWARD_DEFAULT_PACK).filename()).string();
-}
-
-std::string default_sounds_dir() {
-    const std::string dir = installed_data_dir();
-    return dir.empty() ? std::string(SILKWARD_DEFAULT_SOUNDS) : (fs::path(dir) / "sounds").string();
-}
+// The browser's build has its data at fixed places of its own file system.
+#ifdef SILKWARD_DEFAULT_PACK
+std::string default_pack_path() { return SILKWARD_DEFAULT_PACK; }
+std::string default_sounds_dir() { return SILKWARD_DEFAULT_SOUNDS; }
+#else
+std::string default_pack_path() { return (fs::path(data_dir()) / "silkward.pak").string(); }
+std::string default_sounds_dir() { return (fs::path(data_dir()) / "sounds").string(); }
+#endif
 
 const char* const kSoundNames[10] = {"snd_music0", "snd_music1", "snd_confirm", "snd_back",    "snd_buy",
                                      "snd_coin",   "snd_applause", "snd_correct", "snd_wrong", "snd_card"};
@@ -51,18 +62,22 @@ bool check_sounds(const std::string& folder, std::string& why) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return why = "the sound folder " + folder + " is missing", false;
     for (const char* name : kSoundNames) {
-        const fs::path file = fs::path(folder) / (std::string(name) + ".wav");
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return why = "the sound " + file.string() + " is missing", false;
-        char head[12] = {};
-        in.read(head, sizeof head);
-        if (in.gcount() != 12 || std::string(head, 4) != "RIFF" || std::string(head + 8, 4) != "WAVE")
-            return why = "the sound " + file.string() + " is not a WAV file", false;
+        const std::string opus = (fs::path(folder) / (std::string(name) + ".opus")).string();
+        const std::string wav = (fs::path(folder) / (std::string(name) + ".wav")).string();
+        if (fs::is_regular_file(opus, ec)) {
+            if (!starts_with(opus, "OggS") || !starts_with(opus, "OpusHead", 28))
+                return why = "the sound " + opus + " is not an Opus file", false;
+        } else if (fs::is_regular_file(wav, ec)) {
+            if (!starts_with(wav, "RIFF") || !starts_with(wav, "WAVE", 8))
+                return why = "the sound " + wav + " is not a WAV file", false;
+        } else {
+            return why = "the sound " + wav + " is missing", false;
+        }
     }
     return true;
 }
 
-Session::Session(const SessionOptions& o) : renderer_(o.density) {
+Session::Session(const SessionOptions& o) : renderer_(o.density, o.save_density) {
     const double clock = o.clock != 0 ? o.clock : make_local(2026, 6, 1, 10, 0, 0);
     auto scripted = std::make_unique<ScriptedPlatform>(o.data_dir, o.pictures_dir, clock);
     scripted_ = scripted.get();
@@ -78,7 +93,7 @@ Session::Session(const SessionOptions& o) : renderer_(o.density) {
 }
 
 Session::Session(const SessionOptions& o, std::unique_ptr<PlatformHost> host, AudioDevice* audio)
-    : renderer_(o.density), host_(std::move(host)) {
+    : renderer_(o.density, o.save_density), host_(std::move(host)) {
     scripted_ = dynamic_cast<ScriptedPlatform*>(host_.get());
     build(o, audio);
 }

@@ -17,13 +17,17 @@ struct SessionOptions {
     std::string data_dir;      // the game's private storage
     std::string pictures_dir;  // where "/sdcard" lives
     std::string pack_path;     // the baked art ("" = the installed or built one)
-    std::string sounds_dir;    // the sounds, one WAV each ("" = the installed or built ones)
+    std::string sounds_dir;    // the sounds, one Opus or WAV file each ("" = the installed or built ones)
     std::uint64_t seed = 1;
     double clock = 0;          // fixed local clock start; 0 = 2026-06-01 10:00:00
     bool network = true;
+    bool verbose = false;      // the window's debug lines on standard error too, not only in debug.log
     // Device pixels to a logical one in what the session draws (screenshots, saved
     // designs): 1, 2 or 3, from the art baked for it. The game plays the same at each.
     int density = 1;
+    // What saved designs are drawn at, when denser than the screen and its art is
+    // there (0: as the screen).
+    int save_density = 0;
     // Without its art the game is not built at all: the program says so and stops
     // (start() and step() then do nothing). Otherwise it runs with text alone.
     bool require_art = false;
@@ -76,13 +80,14 @@ private:
 };
 
 // Where the game's art and sounds are: beside an installed game (the share folder
-// next to the folder of the running program), else in the build folder it was built in.
+// next to the folder of the running program), else beside the program itself.
 std::string default_pack_path();
 std::string default_sounds_dir();
 
-// The sounds the game plays; each must be a WAV file of that name in the sounds folder.
+// The sounds the game plays; each must be an Opus (.opus) or WAV (.wav) file of that
+// name in the sounds folder.
 extern const char* const kSoundNames[10];
-// Whether a folder holds every sound, each a readable WAV file; if not, why not.
+// Whether a folder holds every sound, each a readable Opus or WAV file; if not, why not.
 bool check_sounds(const std::string& folder, std::string& why);
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "views.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -21,7 +22,12 @@ bool capture(Session& s, const std::string& path, const std::function<void()>& d
 }  // namespace
 
 bool write_views(Session& s, const std::string& folder) {
-    std::filesystem::create_directories(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "silkward: --views: cannot make the folder %s (%s)\n", folder.c_str(), ec.message().c_str());
+        return false;
+    }
     Game& g = s.game();
     Draw& d = s.engine().draw();
     auto backdrop = [&] {
@@ -29,8 +35,9 @@ bool write_views(Session& s, const std::string& folder) {
         if (*name) d.stretched(s.engine().sprite(name), 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
     };
     bool ok = capture(s, folder + "/main.png", [&] { backdrop(); main_draw(g); });
-    ok &= capture(s, folder + "/mini.png", [&] { mini_draw(g); });
-    ok &= capture(s, folder + "/portrait.png", [&] { backdrop(); portrait_draw(g); });
+    ok = ok && capture(s, folder + "/mini.png", [&] { mini_draw(g); });
+    ok = ok && capture(s, folder + "/portrait.png", [&] { backdrop(); portrait_draw(g); });
+    if (!ok) std::fprintf(stderr, "silkward: --views: cannot write the pictures in %s\n", folder.c_str());
     return ok;
 }
 
@@ -82,6 +89,7 @@ bool write_contact_sheet(Session& s, const std::string& path) {
     o = saved;
     const bool ok = r.surface_save_png(sheet, path);
     r.surface_free(sheet);
+    if (!ok) std::fprintf(stderr, "silkward: --contact-sheet: cannot write %s\n", path.c_str());
     return ok;
 }
 

@@ -75,6 +75,8 @@ struct LoopStats {
 int run_window(const SessionOptions& given) {
     SessionOptions options = given;
     options.require_art = true;
+    // A saved design is sharp when the player zooms into it on any screen.
+    options.save_density = 3;
     const IniStorage storage(options.data_dir);
     DesktopSettings settings;
     settings.load(storage);
@@ -90,12 +92,13 @@ int run_window(const SessionOptions& given) {
         return 3;
     }
     MixerAudio audio;
-    auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir);
+    auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir, options.verbose);
     DesktopPlatform* platform = desktop.get();
     Session session(options, std::move(desktop), &audio);
     if (!session.art_loaded()) return report_missing_art(options.pack_path);
     audio.set_muted(settings.muted);
-    audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir);
+    DebugLog& log = *platform->platform().log;
+    audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir, log);
     platform->attach(window);
     window.show();
     window.on_mute_key = [&] {
@@ -132,9 +135,9 @@ int run_window(const SessionOptions& given) {
             audio.set_paused(paused);
             platform->set_paused(paused && !hidden);
             window.redraw();
-            std::fprintf(stderr, "window: %s; the game %s at frame %ld\n",
-                         hidden ? "hidden" : paused ? "in the background" : "in front again",
-                         paused ? "holds" : "goes on", engine.frame_count());
+            log.line(std::string("window: ") + (hidden ? "hidden" : paused ? "in the background" : "in front again") +
+                     "; the game " + (paused ? "holds" : "goes on") + " at frame " +
+                     std::to_string(engine.frame_count()));
             next = Steady::now();
         }
         if (paused) {

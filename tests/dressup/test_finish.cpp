@@ -1,5 +1,9 @@
 // The finish screen: its timeline, saving and sharing the picture (never over an
-// earlier one, and said to be saved only when it is), reset, and storing the design.
+// earlier one, and said to be saved only when it is, at 3x whatever the screen's
+// density), reset, and storing the design.
+#include <fstream>
+#include <iterator>
+
 #include "game/dressup/finish.h"
 #include "state/faults.h"
 #include "support/harness.h"
@@ -174,6 +178,38 @@ TEST(Finish, TheSavedDialogOnlyFollowsAPictureThatIsThere) {
     for (const std::string& f : files_in(g.data()))
         if (f.find(".png") != std::string::npos) pictures.push_back(f);
     EXPECT_EQ(pictures, std::vector<std::string>{"myhijab.png"});
+}
+
+// The saved design's bytes, taken with the screen drawn at one density and designs
+// saved at another.
+std::string saved_design(int density, int save_density) {
+    GameFixture g(make_local(2026, 3, 5, 7, 8, 9));
+    g.options_density = density;
+    g.options_save_density = save_density;
+    Session& s = finish(g);
+    s.step(22);
+    EXPECT_TRUE(tap_on(s, "obj_fbtn_save"));
+    s.step(3);
+    for (const auto& f : std::filesystem::directory_iterator(g.pictures() + "/tallowfynch/SilkwardStudio")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    ADD_FAILURE() << "no design saved";
+    return {};
+}
+
+TEST(Finish, ADesignIsSavedAt3xWhateverTheScreenIsDrawnAt) {
+    const std::string from_3x = saved_design(3, 0);
+    ASSERT_GT(from_3x.size(), 24u);
+    // The PNG's header holds its width and height, big-endian, at bytes 16 to 23.
+    auto word = [&](size_t at) {
+        return (std::uint32_t(std::uint8_t(from_3x[at])) << 24) | (std::uint32_t(std::uint8_t(from_3x[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(from_3x[at + 2])) << 8) | std::uint8_t(from_3x[at + 3]);
+    };
+    EXPECT_EQ(word(16), 1440u);
+    EXPECT_EQ(word(20), 2400u);
+    EXPECT_TRUE(saved_design(1, 3) == from_3x) << "a 1x screen saves the 3x design byte for byte";
+    EXPECT_LT(saved_design(1, 0).size(), from_3x.size() / 3) << "and without a save density, a 1x design";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // driver, where two loops play at once and a stop or gain reaches every instance.
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/audio.h"
@@ -54,6 +56,12 @@ void write_tone(const std::string& path, int ms) {
     for (int i = 0; i < n; ++i) u16(std::uint16_t(std::int16_t((i % 50 - 25) * 400)));
 }
 
+// The debug log's lines, kept.
+struct LineLog final : DebugLog {
+    std::vector<std::string> lines;
+    void line(const std::string& text) override { lines.push_back(text); }
+};
+
 int playing_channels() {
     int n = 0;
     for (int c = 0; c < Mix_AllocateChannels(-1); ++c) n += Mix_Playing(c) ? 1 : 0;
@@ -67,7 +75,8 @@ TEST(Audio, TheMixerPlaysTwoLoopsAtOnceAndStopsEveryInstanceOfASound) {
     write_tone(dir.file("snd_music1.wav"), 400);
     write_tone(dir.file("snd_coin.wav"), 300);
     MixerAudio mixer;
-    ASSERT_TRUE(mixer.open(dir.path()));
+    LineLog log;
+    ASSERT_TRUE(mixer.open(dir.path(), log));
     mixer.play("snd_music0", true, 1);
     mixer.play("snd_music1", true, 0);
     mixer.play("snd_coin", false, 1);
@@ -82,6 +91,43 @@ TEST(Audio, TheMixerPlaysTwoLoopsAtOnceAndStopsEveryInstanceOfASound) {
     EXPECT_EQ(playing_channels(), 2);
     mixer.play("snd_missing", false, 1);  // an unknown sound is silence, not a crash
     EXPECT_EQ(playing_channels(), 2);
+}
+
+// The loudness (RMS of the 16-bit samples, in dB) of each half second of a sound as the
+// mixer holds it, decoded and converted to the device's format.
+std::vector<double> loudness(const Mix_Chunk& c) {
+    const auto* samples = reinterpret_cast<const std::int16_t*>(c.abuf);
+    const size_t n = c.alen / 2, window = 44100;  // stereo: half a second
+    std::vector<double> out;
+    for (size_t at = 0; at + window <= n; at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i) sum += double(samples[i]) * samples[i];
+        out.push_back(10 * std::log10(sum / window + 1));
+    }
+    return out;
+}
+
+TEST(Audio, TheCompressedMusicSoundsAsTheSynthesisedWaveDoes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string build = std::filesystem::path(SILKWARD_TEST_PACK).parent_path().string();
+    TempDir empty;
+    MixerAudio mixer;  // opens the device, so that chunks come in its format
+    LineLog log;
+    ASSERT_TRUE(mixer.open(empty.path(), log));
+    for (const char* name : {"snd_music0", "snd_music1", "snd_applause"}) {
+        Mix_Chunk* wav = Mix_LoadWAV((build + "/synth_sounds/" + name + ".wav").c_str());
+        Mix_Chunk* opus = Mix_LoadWAV((build + "/sounds/" + name + ".opus").c_str());
+        ASSERT_TRUE(wav && opus) << name << ": " << Mix_GetError();
+        // Opus decodes at 48 kHz, so the way back to 44.1 kHz may round by a sample.
+        EXPECT_NEAR(double(opus->alen), double(wav->alen), 44100 * 4 / 1000.0)
+            << name << ": the same length within a millisecond, so a loop keeps its beat";
+        const std::vector<double> a = loudness(*wav), b = loudness(*opus);
+        ASSERT_EQ(a.size(), b.size()) << name;
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(b[i], a[i], 1.0) << name << ": half second " << i << " in dB";
+        Mix_FreeChunk(wav);
+        Mix_FreeChunk(opus);
+    }
 }
 
 }  // namespace

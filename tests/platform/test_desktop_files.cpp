@@ -185,12 +185,6 @@ TEST(DesktopPlatform, RemindersThatCameDueWhileClosedReachTheGameOnItsFirstFrame
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(desktop.platform().device->os(), OsType::Linux);
     EXPECT_EQ(desktop.platform().device->display_width(), 1080) << "no window: a phone-sized display";
-    EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos)
-        << "delivered, but kept until the save holds what it did";
-    IniFile save = desktop.platform().storage->open("gamedata.ini");
-    save.remove("player", "first");
-    save.write("player", "coins", 7);
-    ASSERT_TRUE(save.close());
     EXPECT_EQ(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("daily_reward"), std::string::npos);
     EXPECT_NE(dir.read("data/" + std::string(DesktopNotifications::kFile)).find("not_yet"), std::string::npos);
 }

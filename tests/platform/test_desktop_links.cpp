@@ -147,9 +147,14 @@ TEST(DesktopLinks, TheOpenerComesFromTheEnvironmentAndAMissingOneIsLogged) {
     setenv("SILKWARD_OPENER", opener.dir.file("no-such-opener").c_str(), 1);
     {
         DesktopLinks links(log, calls);
+        std::vector<std::string> notices;
+        links.on_notice = [&](const std::string& t) { notices.push_back(t); };
         links.open("https://example.com/b");
         EXPECT_TRUE(links.running().empty());
         EXPECT_NE(log.with("cannot start " + opener.dir.file("no-such-opener")), "");
+        ASSERT_EQ(notices.size(), 1u) << "the player is told";
+        EXPECT_EQ(notices[0], "Cannot open https://example.com/b: " + opener.dir.file("no-such-opener") +
+                                  " is not installed (it comes with xdg-utils)");
     }
     unsetenv("SILKWARD_OPENER");
     EXPECT_EQ(DesktopLinks(log, calls).opener(), "xdg-open");
@@ -163,9 +168,12 @@ TEST(DesktopLinks, AnOpenerThatFailsIsCollectedAndReported) {
     KeptLog log;
     CallLog calls;
     DesktopLinks links(log, calls, dir.file("fail.sh"));
+    std::vector<std::string> notices;
+    links.on_notice = [&](const std::string& t) { notices.push_back(t); };
     links.open("https://example.com/");
     finish(links);
     EXPECT_NE(log.with("exit status 4"), "");
+    EXPECT_EQ(notices, std::vector<std::string>{"Cannot open https://example.com/: no browser was found to open it"});
     EXPECT_EQ(zombies(), 0);
 }
 

@@ -4,6 +4,9 @@
 // XDG_DATA_HOME, and the mouse wheel scrolling what a finger drags.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -80,6 +83,65 @@ TEST(DesktopNoticesTest, ASaveSaysWhereThePictureIsAndAShareWhatWentWhere) {
     EXPECT_EQ(d.notices.back(), "Not shared: the picture could not be saved (is the disk full?)");
 }
 
+TEST(DesktopNoticesTest, ANoticeNamesWhereTheFileReallyIs) {
+    TempDir dir;
+    EnvFor env;
+    const std::string cwd = std::filesystem::current_path().string();
+    struct Case {
+        const char* home;
+        std::string path, says;
+    };
+    const Case cases[] = {
+        {"/home/someone", "/home/someone/Pictures/a.png", "~/Pictures/a.png"},
+        {"/home/someone/", "/home/someone/Pictures/a.png", "~/Pictures/a.png"},
+        {"/home/some", "/home/someone/Pictures/a.png", "/home/someone/Pictures/a.png"},
+        {"relhome", "relhome/Pictures/a.png", cwd + "/relhome/Pictures/a.png"},  // never "~" for a relative HOME
+        {"relhome", "/root/Pictures/a.png", "/root/Pictures/a.png"},
+        {"", "Pictures/./x/../a.png", cwd + "/Pictures/a.png"},
+    };
+    for (const Case& c : cases) {
+        env.set("HOME", c.home);
+        EXPECT_EQ(tidy_path(c.path), c.says) << "HOME=" << c.home << " " << c.path;
+    }
+}
+
+TEST(DesktopNoticesTest, ALongPathStaysInsideTheNoticeAndTheNoticeInsideTheWindow) {
+    KeptLog log;
+    CallLog calls;
+    desktop::OverlayKit kit;
+    ASSERT_TRUE(kit.has_font());
+    DesktopNotices n{log, calls, kit};
+    n.show("Design saved as /home/someone-with-a-long-name/Pictures/tallowfynch/SilkwardStudio/"
+           "Design20261225_101500.png");
+    for (const auto& [w, h] : {std::pair{391, 652}, std::pair{240, 400}, std::pair{1102, 1836}}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(r, 128, 128, 128, 255);
+        SDL_RenderClear(r);
+        n.draw(r, w, h);
+        SDL_RenderPresent(r);
+        auto at = [&](int x, int y) { return static_cast<const Uint32*>(surface->pixels)[size_t(y) * (surface->pitch / 4) + size_t(x)] & 0xFF; };
+        // The box is dark, the text light, the game mid grey around them.
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at(x, y) < 60) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(right, 0) << w << "x" << h << ": no box";
+        EXPECT_GT(left, 0) << w << "x" << h;
+        EXPECT_LT(right, w - 1) << w << "x" << h;
+        EXPECT_GT(top, 0) << w << "x" << h;
+        EXPECT_LT(bottom, h - 1) << w << "x" << h;
+        int light = 0, outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at(x, y) > 200) ++light, outside += x < left || x > right || y < top || y > bottom;
+        EXPECT_GT(light, 30) << w << "x" << h << ": the text is drawn";
+        EXPECT_EQ(outside, 0) << w << "x" << h << ": text outside the box";
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST(DesktopNoticesTest, ANoticeStaysAFewSecondsAndChangesTheOverlaysLook) {
     KeptLog log;
     CallLog calls;
@@ -136,6 +198,46 @@ TEST(DesktopDataFolder, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
     env.set("XDG_DATA_HOME", dir.file("xdg").c_str());
     EXPECT_EQ(DesktopPlatform::default_data_dir(), dir.file("xdg/tallowfynch/SilkwardStudio"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("xdg/tallowfynch/SilkwardStudio")));
+}
+
+TEST(DesktopNotices, LongPathsWrapInsideTheBoxBreakingAfterASlash) {
+    desktop::OverlayKit kit;
+    ASSERT_TRUE(kit.has_font());
+    const std::string path = "/home/someone/Pictures/tallowfynch/SilkwardStudio/Design20261225_101500.png";
+    struct Case {
+        std::string text;
+        int width;
+        bool at_slashes;  // every broken line of the path ends in '/'
+    };
+    const Case cases[] = {
+        {"Design saved as " + path, 220, true},
+        {"Design saved as " + path, 120, false},  // a part between two slashes is wider still
+        {"Shared: the text is on the clipboard, the picture is " + path, 300, true},
+        {std::string(80, 'W'), 150, false},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40, false},
+        {"Sound off (M turns it back on)", 400, true},
+    };
+    for (const Case& c : cases) {
+        const auto lines = kit.wrap(c.text, c.width, 15);
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(kit.text_width(line, 15), c.width) << "\"" << line << "\" leaves a box " << c.width << " wide";
+            ASSERT_FALSE(line.empty()) << c.text;
+            EXPECT_NE(static_cast<unsigned char>(line[0]) & 0xC0, 0x80) << "a character is never cut: " << line;
+            joined += line;
+        }
+        std::string words = c.text;
+        words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, words) << "nothing lost or added";
+        if (!c.at_slashes) continue;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].find('/') != std::string::npos && lines[i + 1].find('/') != std::string::npos) {
+                EXPECT_EQ(lines[i].back(), '/') << "a path breaks after a folder: " << lines[i];
+            }
+        }
+    }
+    EXPECT_EQ(kit.wrap("Sound off (M turns it back on)", 400, 15).size(), 1u) << "a short notice stays one line";
 }
 
 }  // namespace

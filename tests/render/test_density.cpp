@@ -1,7 +1,7 @@
 // The compositor at 2x and 3x: the frame is the same picture with every logical
 // pixel drawn as density x density device pixels of the denser art, what the game
 // reads back is the 1x picture's, and what it saves or shoots is at the density.
-// (The colour room's own tests play it at every density.)
+// (The colour room's and the finish screen's own tests play them at every density.)
 #include <png.h>
 
 #include "runner/headless.h"

@@ -50,6 +50,9 @@ TEST(CommandLine, EveryBadFlagOrValueIsOneLineAndStatusTwo) {
         {{"--clock", "tomorrow"}, "--clock"},
         {{"--clock", "2026-02-30 10:00:00"}, "--clock"},
         {{"--network", "sideways"}, "--network"},
+        {{"--density", "4"}, "--density"},
+        {{"--density", "1.5"}, "--density"},
+        {{"--density", "0"}, "--density"},
         {{"--data", ""}, "--data"},
         {{"--bogus"}, "--bogus"},
         {{"--headless", "stray"}, "stray"},
@@ -67,9 +70,14 @@ TEST(CommandLine, EveryBadFlagOrValueIsOneLineAndStatusTwo) {
 }
 
 TEST(CommandLine, GoodValuesAreTakenExactly) {
+    TempDir dir;
+    dir.write("s.txt", "wait 1\n");
+    dir.write("a.pak", "art");
+    std::filesystem::create_directory(dir.file("snd"));
     const Parsed p = parse({"--headless", "--frames", "600", "--seed", "18446744073709551615", "--clock",
                             "2026-12-23 10:00:00", "--network", "off", "--data", "d", "--pictures", "p", "--script",
-                            "s.txt", "--shot", "o.png", "--dump", "o.json", "--pack", "a.pak", "--sounds", "snd"});
+                            dir.file("s.txt"), "--shot", "o.png", "--dump", "o.json", "--pack", dir.file("a.pak"),
+                            "--sounds", dir.file("snd")});
     ASSERT_EQ(p.status, -1) << p.err;
     EXPECT_TRUE(p.cl.headless);
     EXPECT_EQ(p.cl.run.frames, 600);
@@ -78,11 +86,13 @@ TEST(CommandLine, GoodValuesAreTakenExactly) {
     EXPECT_FALSE(p.cl.run.session.network);
     EXPECT_EQ(p.cl.run.session.data_dir, "d");
     EXPECT_EQ(p.cl.run.session.pictures_dir, "p");
-    EXPECT_EQ(p.cl.run.script, "s.txt");
+    EXPECT_EQ(p.cl.run.script, dir.file("s.txt"));
     EXPECT_EQ(p.cl.run.shot, "o.png");
     EXPECT_EQ(p.cl.run.dump, "o.json");
-    EXPECT_EQ(p.cl.run.session.pack_path, "a.pak");
-    EXPECT_EQ(p.cl.run.session.sounds_dir, "snd");
+    EXPECT_EQ(p.cl.run.session.pack_path, dir.file("a.pak"));
+    EXPECT_EQ(p.cl.run.session.sounds_dir, dir.file("snd"));
+    EXPECT_EQ(p.cl.run.session.density, 1) << "1x unless asked";
+    EXPECT_EQ(parse({"--density", "3"}).cl.run.session.density, 3);
     EXPECT_EQ(parse({"--frames", "+5"}).cl.run.frames, 5);
     EXPECT_EQ(parse({"--frames", "010"}).cl.run.frames, 10) << "decimal, never octal";
 }
@@ -118,7 +128,7 @@ TEST(StateDump, EveryStringIsEscapedAndTheDumpIsJson) {
     EXPECT_TRUE(found);
 }
 
-TEST(GameData, TheSoundFolderMustHoldEverySoundAsAWavFile) {
+TEST(GameData, TheSoundFolderMustHoldEverySoundAsAnOpusOrWavFile) {
     TempDir dir;
     std::string why;
     EXPECT_FALSE(check_sounds(dir.file("none"), why));
@@ -131,7 +141,23 @@ TEST(GameData, TheSoundFolderMustHoldEverySoundAsAWavFile) {
     std::filesystem::remove(dir.file("snd_coin.wav"));
     EXPECT_FALSE(check_sounds(dir.path(), why));
     EXPECT_NE(why.find("snd_coin.wav is missing"), std::string::npos) << why;
+
+    std::string ogg_page("OggS\0\2", 6);
+    ogg_page.resize(28, '\0');
+    dir.write("snd_coin.opus", ogg_page + "OpusHead\1\2");
+    EXPECT_TRUE(check_sounds(dir.path(), why)) << "an Opus file stands for the WAV: " << why;
+    dir.write("snd_coin.opus", ogg_page + "vorbis..");
+    EXPECT_FALSE(check_sounds(dir.path(), why));
+    EXPECT_NE(why.find("snd_coin.opus is not an Opus file"), std::string::npos) << why;
+    std::filesystem::remove(dir.file("snd_card.wav"));
+    std::filesystem::create_directory(dir.file("snd_card.wav"));
+    dir.write("snd_coin.opus", ogg_page + "OpusHead\1\2");
+    EXPECT_FALSE(check_sounds(dir.path(), why)) << "a folder is no sound";
+    EXPECT_NE(why.find("snd_card.wav is missing"), std::string::npos) << why;
+
     EXPECT_TRUE(check_sounds(default_sounds_dir(), why)) << "the build's own sounds: " << why;
+    EXPECT_TRUE(std::filesystem::is_regular_file(default_sounds_dir() + "/snd_music0.opus"))
+        << "the build plays its music compressed";
 }
 
 TEST(GameData, AMissingOrDamagedArtPackIsRefusedNotPlayedAsText) {
@@ -158,18 +184,21 @@ TEST(FirstWindow, FitsTheUsableAreaInTheGamesShape) {
         int w, h;
     };
     const Case cases[] = {
-        {{0, 0, 1366, 768}, 415, 691},        // the laptop screen: 90 % of the height
-        {{0, 0, 1366, 740}, 400, 666},        // the same with a panel
-        {{0, 0, 1920, 1080}, 480, 800},       // room for the game's own size
-        {{1920, 0, 1280, 1024}, 480, 800},    // a second display to the right
-        {{0, 0, 800, 600}, 324, 540},
-        {{0, 0, 1080, 1920}, 480, 800},       // a portrait display
+        {{0, 0, 1366, 768}, 391, 652},        // the laptop screen: 85 % of the height
+        {{0, 0, 1366, 740}, 377, 629},        // the same with a panel
+        {{0, 0, 1920, 1080}, 551, 918},       // larger than the game's own size
+        {{1920, 0, 1280, 1024}, 522, 870},    // a second display to the right
+        {{0, 0, 800, 600}, 306, 510},
+        {{0, 0, 1080, 1920}, 972, 1620},      // a portrait display: 90 % of the width
+        {{0, 0, 3840, 2160}, 1102, 1836},     // a 4K monitor, scaled by two or not
+        {{0, 0, 500, 1000}, 450, 750},        // narrow: 90 % of the width
     };
     for (const Case& c : cases) {
         const WindowPlacement p = fit_window(c.usable, {});
         EXPECT_EQ(p.w, c.w) << c.usable.w << "x" << c.usable.h;
         EXPECT_EQ(p.h, c.h) << c.usable.w << "x" << c.usable.h;
-        EXPECT_LE(p.h, c.usable.h * 9 / 10);
+        EXPECT_LE(p.h + kFrameAllowance, c.usable.h) << "room for the title bar";
+        EXPECT_GE((c.usable.h - p.h) / 2, 40) << "a title bar above or at the place still fits";
         EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.003);
         EXPECT_GE(p.x, c.usable.x);
         EXPECT_GE(p.y, c.usable.y);
@@ -188,7 +217,11 @@ TEST(FirstWindow, ARememberedWindowIsKeptShrunkOrBroughtBackOnScreen) {
     EXPECT_TRUE(p.fullscreen);
     // From a larger display: the same shape, smaller.
     p = fit_window({0, 0, 1366, 768}, {0, 0, 960, 1600, true, false});
-    EXPECT_LE(p.h, 768);
+    EXPECT_LE(p.h + kFrameAllowance, 768) << "with its title bar";
+    // A window that filled the height now leaves room for its title bar.
+    p = fit_window({0, 0, 1366, 768}, {10, 0, 461, 768, true, false});
+    EXPECT_LE(p.h + kFrameAllowance, 768);
+    EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.01);
     EXPECT_NEAR(double(p.w) / p.h, 0.6, 0.01);
     // On a display since unplugged: centred on this one.
     p = fit_window({0, 0, 1366, 768}, {3000, 100, 400, 600, true, false});

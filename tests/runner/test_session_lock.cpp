@@ -27,8 +27,7 @@ Copy start(const TempDir& dir, const std::string& err_name, std::vector<std::str
     std::fflush(stdout);
     r.pid = fork();
     if (r.pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen(r.err_path.c_str(), "w", stderr);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen(r.err_path.c_str(), "w", stderr)) _exit(127);
         std::vector<const char*> argv = {SILKWARD_BINARY};
         for (const auto& a : args) argv.push_back(a.c_str());
         argv.push_back(nullptr);

@@ -55,8 +55,7 @@ pid_t start_game(const std::string& data, const std::string& pictures, const std
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
         std::vector<const char*> args = {SILKWARD_BINARY, "--headless", "--data", data.c_str(), "--pictures",
                                          pictures.c_str(), "--script", script.c_str()};
         if (!dump.empty()) {

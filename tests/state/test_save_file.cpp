@@ -419,7 +419,7 @@ TEST(SaveFile, EachFileCallOfARewardCanFailAndTheRestartFindsAWholeSave) {
         Session& s = g.start();
         reach_main_menu(s);
         const std::string save = g.data() + "/gamedata.ini";
-        s.scripted()->platform().storage->set_on_saved([&](const std::string&) {
+        s.scripted()->platform().storage->set_on_closed([&](const std::string&, bool) {
             std::string text;
             read_file(save, text);
             wholes.push_back(text);

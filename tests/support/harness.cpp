@@ -52,6 +52,7 @@ Session& GameFixture::start() {
     o.seed = options_seed;
     o.clock = options_clock;
     o.density = options_density;
+    o.save_density = options_save_density;
     session = std::make_unique<Session>(o);
     if (before_start) before_start(*session);
     session->start();

@@ -44,7 +44,8 @@ struct GameFixture {
 
     double options_clock;
     std::uint64_t options_seed;
-    int options_density = 1;  // what the session draws at
+    int options_density = 1;       // what the session draws at
+    int options_save_density = 0;  // and saves designs at (0: the same)
     // Runs on the session before the first room is entered (to set up the phone).
     std::function<void(Session&)> before_start;
 };

@@ -20,10 +20,6 @@ function dump(page) {
   return page.evaluate(() => window.silkward.dump());
 }
 
-function has(d, type) {
-  return d.instances.some((i) => i.type === type);
-}
-
 // Another tab of the phone's browser, in front.
 async function newTab(context) {
   const page = await context.newPage();
@@ -86,7 +82,7 @@ const UNREADABLE = [
 
 describe('a save the browser cannot read', () => {
   for (const [name, fault] of UNREADABLE) {
-    test(`${name}: the game plays on, keeps nothing, says so, and the save is untouched`, async () => {
+    test(`${name}: the game plays on, shows and keeps nothing new, says so, and the save is untouched`, async () => {
       await withStoredSave(async (context) => {
         const page = await newTab(context);
         await page.evaluateOnNewDocument(fault);
@@ -94,13 +90,11 @@ describe('a save the browser cannot read', () => {
         await waitReady(page, 30000);
         await waitRoom(page, 'room_start');
         assert.match(await page.evaluate(() => window.silkward.notice()), /could not be read/);
-        // A new player's game, whose gift pays for a hijab: buying it is refused
-        // rather than shown as done, and nothing reaches the data folder.
-        await playScript(page, `${TO_HUB}\ntap 60 336\nwait 60`);
-        await waitRoom(page, 'room_dressup_hijab');
-        await playScript(page, BUY);
-        const d = await dump(page);
-        assert.ok(has(d, 'obj_buy_unsaved'), 'the game says the purchase was not kept');
+        // A new player's game: the day's gift, which cannot be kept, is not credited,
+        // the game goes on to the hub, and nothing reaches the data folder.
+        await playScript(page, TO_HUB);
+        await waitRoom(page, 'room_dressup_main');
+        assert.equal((await dump(page)).globals.coin, 0, 'no diamonds shown that were not kept');
         assert.equal(await readSave(page), null);
         await waitFrames(page, 30);
         await page.close();

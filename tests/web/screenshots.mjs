@@ -1,6 +1,8 @@
 // Screenshots of the web version as a player sees it on a phone (390 x 844 CSS
 // pixels, touch), played with real taps: the title, the dress-up hub, the finish
-// screen and the sliding puzzle. Writes docs/web/*.png.
+// screen and the sliding puzzle, and the title on a phone turned sideways at three
+// device pixels a CSS pixel. Writes docs/web/*.png (the title and the hub are also
+// the install sheet's screenshots).
 //
 //   node tests/web/screenshots.mjs      (after scripts/web.sh --no-serve)
 import { mkdirSync } from 'node:fs';
@@ -16,14 +18,15 @@ const SHOTS = [
   ['finish.png', `${TO_HUB}\ntap 400 730\nwait 60`],
   ['puzzle.png', 'wait 420\ntap 240 500\nwait 40\ntap 392 64\nwait 40\ntap 210 150\nwait 40\ntap 240 500\nwait 320\n' +
     'tap 239 465\nwait 14\ntap 239 332\nwait 14\ntap 372 332\nwait 20'],
+  ['landscape.png', 'wait 330', { width: 844, height: 390, deviceScaleFactor: 3 }],
 ];
 
 mkdirSync(OUT, { recursive: true });
 const site = await startServer();
 const browser = await launch();
 try {
-  for (const [name, script] of SHOTS) {
-    const { context, page } = await phonePage(browser, { deviceScaleFactor: 2 });
+  for (const [name, script, viewport = { deviceScaleFactor: 2 }] of SHOTS) {
+    const { context, page } = await phonePage(browser, viewport);
     await page.goto(site.url);
     await waitReady(page);
     await waitRoom(page, 'room_start');

@@ -21,13 +21,14 @@ const scratch = mkdtempSync(path.join(os.tmpdir(), 'silkward-update-'));
 const root = path.join(scratch, 'site'), profile = path.join(scratch, 'profile');
 let server, url;
 
-// The site as scripts/web.sh builds it, from page sources that say which build they are.
+// The site as scripts/web.sh builds it (from the game it built beside the site), from
+// page sources that say which build they are.
 function buildSite(name) {
   const page = path.join(scratch, `page-${name}`);
   cpSync(path.join(ROOT, 'web'), page, { recursive: true });
   const html = path.join(page, 'index.html');
   writeFileSync(html, readFileSync(html, 'utf8').replace('<title>', `<meta name="build" content="${name}"><title>`));
-  const r = spawnSync('python3', [path.join(ROOT, 'tools/web/make_site.py'), '--page', page, '--game', SITE,
+  const r = spawnSync('python3', [path.join(ROOT, 'tools/web/make_site.py'), '--page', page, '--game', path.dirname(SITE),
     '--native', path.dirname(NATIVE), '--assets', path.join(ROOT, 'assets'), '--out', root,
     '--esbuild', path.join(ROOT, 'tools/web/node_modules/.bin/esbuild')], { encoding: 'utf8' });
   if (r.status !== 0) throw new Error(`make_site: ${r.stderr}`);

@@ -40,6 +40,19 @@ function iniValue(text, section, key) {
   return undefined;
 }
 
+// From the stored save of 1000 diamonds, through the menu to the hijab room, where
+// the 200-diamond hijab is bought.
+async function buyAHijab(page) {
+  await page.goto(site.url);
+  await waitReady(page);
+  await storeSave(page, STORED_SAVE);
+  await page.reload();
+  await waitReady(page);
+  await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
+    'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
+  await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+}
+
 async function storeSave(page, text) {
   await page.evaluate(async (t) => {
     window.silkward.FS.writeFile('/data/gamedata.ini', t);
@@ -57,7 +70,8 @@ describe('the game in a phone browser', () => {
       const box = await page.evaluate(() => {
         const c = document.getElementById('screen');
         const r = c.getBoundingClientRect();
-        return { w: r.width, h: r.height, left: r.left, top: r.top, pw: c.width, ph: c.height,
+        const [pw, ph] = window.silkward.store();
+        return { w: r.width, h: r.height, left: r.left, top: r.top, pw, ph,
           vw: innerWidth, vh: innerHeight, scroll: document.scrollingElement.scrollHeight,
           touch: getComputedStyle(c).touchAction, loading: document.getElementById('loading').hidden };
       });
@@ -69,13 +83,10 @@ describe('the game in a phone browser', () => {
       assert.equal(box.touch, 'none');
       assert.ok(box.loading, 'the loading notice is gone');
       // The canvas shows the game's picture, not a blank.
-      const colours = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        const seen = new Set();
-        for (let i = 0; i < d.length; i += 4 * 997) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-        return seen.size;
-      });
+      const shot = decodePng(Buffer.from(await page.screenshot({ clip: { x: box.left, y: box.top, width: box.w, height: box.h } })));
+      const seen = new Set();
+      for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
+      const colours = seen.size;
       assert.ok(colours > 20, `the title has colours (${colours})`);
       // Turned sideways or on a tablet, the picture keeps 3:5, whole and centred.
       for (const viewport of [{ width: 844, height: 390 }, { width: 820, height: 1180 }]) {
@@ -109,7 +120,7 @@ describe('the game in a phone browser', () => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect(), dpr = devicePixelRatio;
       const b = document.getElementById('banner').getBoundingClientRect();
-      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: [c.width, c.height],
+      return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: window.silkward.store(),
         cw: r.width, ch: r.height, cx: r.left + r.width / 2, cy: r.top + r.height / 2, vw: innerWidth, vh: innerHeight,
         transform: getComputedStyle(c).transform, hint: !document.getElementById('turn-hint').hidden,
         banner: { left: b.left, right: b.right, top: b.top, bottom: b.bottom,
@@ -230,19 +241,33 @@ describe('the game in a phone browser', () => {
 
   test('a tab closed right after a purchase keeps the purchase', async () => {
     await withPhone(browser, async ({ context, page }) => {
-      await page.goto(site.url);
-      await waitReady(page);
-      await storeSave(page, STORED_SAVE);
-      await page.reload();
-      await waitReady(page);
-      await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
-        'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
-      await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+      await buyAHijab(page);
       await page.close();
       const next = await context.newPage();
       await next.goto(site.url);
       await waitReady(next);
       assert.equal(await next.evaluate(() => window.silkward.dump().globals.coin), 800);
+    });
+  });
+
+  test('a purchase is copied to IndexedDB at once, not only when the tab goes', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await buyAHijab(page);
+      // The page stays open: what IndexedDB holds is what a crash of the browser would keep.
+      const stored = await page.waitForFunction(() => new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/gamedata.ini');
+          get.onerror = () => resolve(null);
+          get.onsuccess = () => {
+            const text = get.result ? new TextDecoder().decode(get.result.contents) : '';
+            open.result.close();
+            resolve(/^coins=800$/m.test(text) ? text : null);
+          };
+        };
+      }), { polling: 100, timeout: 5000 });
+      assert.equal(iniValue(await stored.jsonValue(), 'player', 'coins'), '800');
     });
   });
 

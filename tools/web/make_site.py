@@ -4,44 +4,104 @@
 From the page sources (web/), the built game (silkward.js, silkward.wasm) and a
 native build's baked art and sounds, it writes:
 
-  index.html app.css manifest.webmanifest         the page
-  app.js app.js.map                                its script (web/js/, bundled and minified)
-  silkward.js silkward.wasm                        the game
-  game/silkward.pak                                the art, read by the game from its file system
-  sounds/*.opus                                    the sounds, encoded once with opusenc
+  index.html manifest.webmanifest sw.js build.json   the page, its service worker and what it loads
+  app.*.js present.*.js (with .map) app.*.css         its scripts (web/js/, bundled and minified) and style
+  silkward.*.js silkward.*.wasm                       the game
+  game/silkward.*.pak                                 the art, read by the game from its file system
+  sounds/*.opus                                       the sounds, encoded once with opusenc
   icons/icon-192.png icon-512.png icon-maskable-512.png
-  build.json                                       what the page loads, and the version
-  sw.js                                            the service worker, with the version and file list
 
+Files marked * carry their content's digest in their names, so a host may let
+browsers keep them for a year; compressible files have a .gz copy beside them.
 The version is a digest of every file, so any change gives the service worker a new
 cache and the player the new game on the next visit.
 """
 import argparse
+import gzip
 import hashlib
 import json
 import os
 import re
-import shutil
+import struct
 import subprocess
 import sys
 
-PAGE_FILES = ["index.html", "app.css", "manifest.webmanifest"]
 MUSIC = {"snd_music0", "snd_music1"}
 
 
-def copy_if_changed(src, dst):
-    if os.path.exists(dst) and os.path.getsize(dst) == os.path.getsize(src) and \
-            os.path.getmtime(dst) >= os.path.getmtime(src):
-        return
-    os.makedirs(os.path.dirname(dst), exist_ok=True)
-    shutil.copy2(src, dst)
+COMPRESSIBLE = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".pak", ".map", ".svg")
 
 
-def bundle_script(page, out, esbuild):
-    """The page's modules as one minified script, with a source map beside it."""
-    subprocess.run([esbuild, os.path.join(page, "js", "main.js"), "--bundle", "--format=iife", "--minify",
-                    "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
-                    "--outfile=" + os.path.join(out, "app.js")], check=True)
+class Site:
+    """The site's folder. Files that only change with a new version get their content's
+    digest in their names and can be kept by browsers for a year; each compressible
+    file has a gzipped copy beside it for hosts that serve those (and a plain host
+    compresses the same types itself)."""
+
+    def __init__(self, out):
+        self.out = out
+        self.kept = set()
+
+    def keep(self, rel):
+        self.kept.add(rel)
+        if rel.endswith(COMPRESSIBLE):
+            self.kept.add(rel + ".gz")
+
+    def write(self, rel, data):
+        path = os.path.join(self.out, rel)
+        data = data.encode() if isinstance(data, str) else data
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path + ".tmp", "wb") as f:
+                f.write(data)
+            os.replace(path + ".tmp", path)
+            if rel.endswith(COMPRESSIBLE):
+                with open(path + ".gz.tmp", "wb") as f:
+                    f.write(gzip.compress(data, 9, mtime=0))
+                os.replace(path + ".gz.tmp", path + ".gz")
+        self.keep(rel)
+
+    def versioned(self, rel, data):
+        stem, ext = os.path.splitext(rel)
+        return f"{stem}.{hashlib.sha256(data).hexdigest()[:10]}{ext}"
+
+    def publish(self, src, rel):
+        with open(src, "rb") as f:
+            data = f.read()
+        name = self.versioned(rel, data)
+        if not os.path.exists(os.path.join(self.out, name)):
+            self.write(name, data)
+        self.keep(name)
+        return name
+
+    def script(self, src, rel):
+        """A bundled script with its source map, the map named after the script."""
+        with open(src, "rb") as f:
+            data = f.read()
+        name = self.versioned(rel, data)
+        base = os.path.basename(name)
+        data = data.replace(f"sourceMappingURL={os.path.basename(rel)}.map".encode(),
+                            f"sourceMappingURL={base}.map".encode())
+        self.write(name, data)
+        with open(src + ".map", "rb") as f:
+            self.write(name + ".map", f.read())
+        return name
+
+    def clear_others(self):
+        for folder, _, names in os.walk(self.out):
+            for n in names:
+                rel = os.path.relpath(os.path.join(folder, n), self.out)
+                if rel not in self.kept:
+                    os.remove(os.path.join(folder, n))
+
+
+def bundle_scripts(page, out, esbuild):
+    """The page's modules as one minified script, and the worker that draws its
+    frames as another, each with a source map beside it."""
+    for entry, name in [("main.js", "app.js"), ("present_worker.js", "present.js")]:
+        subprocess.run([esbuild, os.path.join(page, "js", entry), "--bundle", "--format=iife", "--minify",
+                        "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
+                        "--outfile=" + os.path.join(out, name)], check=True)
 
 
 def encode_sounds(wav_dir, out_dir, opusenc):
@@ -109,8 +169,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, help="the page sources (web/)")
     ap.add_argument("--game", required=True, help="the folder with silkward.js and silkward.wasm")
-    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and sounds/")
+    ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and synth_sounds/")
     ap.add_argument("--assets", required=True, help="the art sources (assets/)")
+    ap.add_argument("--docs", default=os.path.join(os.path.dirname(__file__), "..", "..", "docs", "web"),
+                    help="the phone screenshots for the install sheet (docs/web/)")
     ap.add_argument("--out", required=True)
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--opusenc", default="opusenc")
@@ -119,48 +181,76 @@ def main():
 
     out = args.out
     pack = os.path.join(args.native, "silkward.pak")
-    wavs = os.path.join(args.native, "sounds")
+    wavs = os.path.join(args.native, "synth_sounds")
     for need in [pack, wavs]:
         if not os.path.exists(need):
             sys.exit(f"make_site: {need} is missing; build the native game first (scripts/web.sh does)")
     os.makedirs(out, exist_ok=True)
+    stage = os.path.join(out, "..", "site-scratch")
+    os.makedirs(stage, exist_ok=True)
 
-    for name in PAGE_FILES:
-        copy_if_changed(os.path.join(args.page, name), os.path.join(out, name))
-    bundle_script(args.page, out, args.esbuild)
-    for name in ["silkward.js", "silkward.wasm"]:
-        copy_if_changed(os.path.join(args.game, name), os.path.join(out, name))
-    copy_if_changed(pack, os.path.join(out, "game", "silkward.pak"))
-    sounds = encode_sounds(wavs, os.path.join(out, "sounds"), args.opusenc)
-    scratch = os.path.join(out, "..", "site-scratch")
-    os.makedirs(scratch, exist_ok=True)
-    make_icons(icon_art(args.native, args.assets), os.path.join(out, "icons"), args.rsvg, scratch)
+    site = Site(out)
+    bundle_scripts(args.page, stage, args.esbuild)
+    sounds = encode_sounds(wavs, os.path.join(stage, "sounds"), args.opusenc)
+    make_icons(icon_art(args.native, args.assets), os.path.join(out, "icons"), args.rsvg, stage)
+    icons = ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
+    for name in icons:
+        site.keep(name)
 
-    files = [{"url": "game/silkward.pak", "path": "/game/silkward.pak"}]
+    app = site.script(os.path.join(stage, "app.js"), "app.js")
+    present = site.script(os.path.join(stage, "present.js"), "present.js")
+    css = site.publish(os.path.join(args.page, "app.css"), "app.css")
+    script = site.publish(os.path.join(args.game, "silkward.js"), "silkward.js")
+    wasm = site.publish(os.path.join(args.game, "silkward.wasm"), "silkward.wasm")
+    pack_url = site.publish(pack, "game/silkward.pak")
     build = {
-        "script": "silkward.js",
+        "script": script,
+        "wasm": wasm,
         "pack": "/game/silkward.pak",
-        "files": files,
-        "sounds": [{"name": n, "url": f"sounds/{n}.opus"} for n in sounds],
+        "files": [{"url": pack_url, "path": "/game/silkward.pak"}],
+        "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus")}
+                   for n in sounds],
     }
-    cached = PAGE_FILES + ["app.js", "silkward.js", "silkward.wasm", "build.json"] + [f["url"] for f in files] + \
-        [s["url"] for s in build["sounds"]] + \
-        ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
+
+    with open(os.path.join(args.page, "index.html")) as f:
+        html = f.read()
+    preload = "".join(f'<link rel="preload" href="{url}" as="fetch" crossorigin>\n'
+                      for url in ["build.json", wasm, pack_url])
+    html = html.replace('href="app.css"', f'href="{css}"').replace('src="app.js"', f'src="{app}"') \
+        .replace('data-present="present.js"', f'data-present="{present}"') \
+        .replace('<link rel="manifest"', f'<link rel="preload" href="{script}" as="script">\n{preload}<link rel="manifest"')
+    site.write("index.html", html)
+    # The install sheet shows the game as the docs' phone screenshots show it.
+    shots = []
+    for name, label in [("title.png", "The title screen"), ("hub.png", "Dressing up in the hub")]:
+        src = os.path.join(args.docs, name)
+        if os.path.exists(src):
+            with open(src, "rb") as f:
+                width, height = struct.unpack(">II", f.read(24)[16:24])
+            shots.append({"src": site.publish(src, f"screenshots/{name}"), "sizes": f"{width}x{height}",
+                          "type": "image/png", "form_factor": "narrow", "label": label})
+    with open(os.path.join(args.page, "manifest.webmanifest")) as f:
+        manifest = json.load(f)
+    if shots:
+        manifest["screenshots"] = shots
+    site.write("manifest.webmanifest", json.dumps(manifest, indent=1))
+
+    cached = ["index.html", "manifest.webmanifest", app, present, css, script, wasm, pack_url] + \
+        [s["url"] for s in build["sounds"]] + icons
     digest = hashlib.sha256()
-    for name in sorted(set(cached) - {"build.json"}):
+    for name in sorted(cached):
         with open(os.path.join(out, name), "rb") as f:
             digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     build["version"] = digest.hexdigest()[:16]
-    with open(os.path.join(out, "build.json"), "w") as f:
-        json.dump(build, f, indent=1)
+    site.write("build.json", json.dumps(build, indent=1))
 
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", build["version"]).replace("@FILES@", json.dumps(["./"] + cached))
-    with open(os.path.join(out, "sw.js"), "w") as f:
-        f.write(worker)
+    site.write("sw.js", worker.replace("@VERSION@", build["version"]).replace("@FILES@",
+                                                                              json.dumps(["./", "build.json"] + cached)))
+    site.clear_others()
 
-    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached))
+    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached + ["build.json"]))
     print(f"site: {out} (version {build['version']}, first download {total / 1e6:.1f} MB)")
 
 

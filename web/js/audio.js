@@ -65,6 +65,11 @@ export function unlockAudio() {
   startWantedLoops();
 }
 
+// The context is made at the start, before any touch, so it waits for one.
+export function prepareAudio() {
+  audioContext();
+}
+
 export function loadSounds(list) {
   if (!audioContext()) return;
   for (const { name, url } of list) {

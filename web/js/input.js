@@ -29,9 +29,11 @@ const lift = (e) => {
 };
 canvas.addEventListener('pointerup', lift);
 canvas.addEventListener('pointercancel', lift);
-for (const type of ['contextmenu', 'dblclick', 'gesturestart', 'selectstart', 'dragstart'])
+// The game's own gestures win on the canvas; elsewhere the page may be zoomed.
+for (const type of ['contextmenu', 'selectstart', 'dragstart'])
   document.addEventListener(type, (e) => e.preventDefault());
-document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+for (const type of ['dblclick', 'gesturestart']) canvas.addEventListener(type, (e) => e.preventDefault());
+canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 document.addEventListener('pointerdown', unlockAudio, { capture: true });
 document.addEventListener('keydown', unlockAudio, { capture: true });
 

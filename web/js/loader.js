@@ -32,11 +32,16 @@ export function loadScript(src) {
 }
 
 // Loads the game's script, starts the module with the page's hooks, and writes the
-// build's files (the art pack) into its file system.
+// build's files (the art pack) into its file system. The pages's head asks for the
+// script, the wasm (compiled as it streams in) and the pack at once. The art comes
+// in one density today; a build that bakes several names one file per density here.
 export async function startModule(build, hooks, log) {
   const files = build.files.map((f) => fetchBytes(f.url).then((bytes) => [f.path, new Uint8Array(bytes)]));
   await loadScript(build.script);
-  const m = await window.createSilkward({ silkward: hooks, print: log, printErr: log });
+  const m = await window.createSilkward({
+    silkward: hooks, print: log, printErr: log,
+    locateFile: (name) => (name.endsWith('.wasm') && build.wasm ? build.wasm : name),
+  });
   for (const [path, bytes] of await Promise.all(files)) {
     const dir = path.slice(0, path.lastIndexOf('/'));
     m.FS.mkdirTree(dir);

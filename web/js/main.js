@@ -6,7 +6,7 @@
 //
 // With ?report=1 the page instead replays an input script as fast as it can, as the
 // headless runner does, and writes the state dump and the last frame into the page.
-import { audioState, loadSounds, stopAll } from './audio.js';
+import { audioState, loadSounds, prepareAudio, stopAll } from './audio.js';
 import { armBackGesture } from './input.js';
 import { copiesDone, openVersionCache, startModule } from './loader.js';
 import { startLoop } from './loop.js';
@@ -39,8 +39,10 @@ function startGame(m, build) {
 }
 
 async function play(build) {
-  loadSounds(build.sounds);
+  prepareAudio();
   const module = startModule(build, hooks, log);
+  // The sounds come behind what the title needs, the title's music first.
+  module.then(() => loadSounds([...build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0'))));
   await holdSave(() => showWaiting('Silkward Studio is open in another tab. Close it there to play here.'));
   stopWaiting();
   const m = await module;

@@ -1,19 +1,91 @@
 // The screen: the game's 480 x 800 frame letterboxed into the page at 3:5, drawn at
 // the device's pixel ratio so it is as sharp as the screen allows. Everything that
 // draws on the canvas is here: `present` takes each frame, `layout` the page's size.
-import { H, W } from './page.js';
+//
+// Where the browser lets a worker draw on the canvas, the enlarging happens there
+// (present_worker.js) and the page only hands over each frame's bytes; a frame that
+// comes while the worker is still drawing waits, and only the newest is drawn.
+import { H, page, W } from './page.js';
 
 const canvas = document.getElementById('screen');
 const loading = document.getElementById('loading');
 const hint = document.getElementById('turn-hint');
-const ctx = canvas.getContext('2d', { alpha: false });
-const frameCanvas = document.createElement('canvas');
-frameCanvas.width = W;
-frameCanvas.height = H;
-const frameCtx = frameCanvas.getContext('2d');
 let haveFrame = false;
 
 export { canvas };
+
+function onPage() {
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const frameCanvas = document.createElement('canvas');
+  frameCanvas.width = W;
+  frameCanvas.height = H;
+  const frameCtx = frameCanvas.getContext('2d');
+  const draw = () => {
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+  };
+  return {
+    resize(w, h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (haveFrame) draw();
+    },
+    frame(rgba) {
+      frameCtx.putImageData(new ImageData(rgba, W, H), 0, 0);
+      draw();
+    },
+    image(image) {
+      frameCtx.drawImage(image, 0, 0);
+      draw();
+    },
+  };
+}
+
+function inWorker(url) {
+  const worker = new Worker(url);
+  const offscreen = canvas.transferControlToOffscreen();
+  worker.postMessage({ canvas: offscreen }, [offscreen]);
+  let busy = false, waiting = null;
+  const send = (message, transfer) => {
+    if (busy) {
+      waiting = [message, transfer];
+      return;
+    }
+    busy = true;
+    worker.postMessage(message, transfer);
+  };
+  worker.onmessage = () => {
+    busy = false;
+    if (waiting) {
+      const [message, transfer] = waiting;
+      waiting = null;
+      send(message, transfer);
+    }
+  };
+  let size = [0, 0];
+  return {
+    resize(w, h) {
+      size = [w, h];
+      worker.postMessage({ size });
+    },
+    size: () => size,
+    frame(rgba) {
+      const copy = rgba.slice().buffer;
+      send({ rgba: copy }, [copy]);
+    },
+    image(image) {
+      createImageBitmap(image).then((bitmap) => send({ image: bitmap }, [bitmap]));
+    },
+  };
+}
+
+const worker = document.querySelector('script[data-present]');
+const target = worker && canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas
+  ? inWorker(worker.dataset.present) : onPage();
+
+// The backing store's size in device pixels.
+page.store = () => (target.size ? target.size() : [canvas.width, canvas.height]);
 
 // The largest picture of exactly 3:5 that fits the page, in whole device pixels
 // (480 x 800 times a whole number of fifths), centred on a whole device pixel: the
@@ -27,6 +99,8 @@ export function fit(vw, vh, dpr) {
   };
 }
 
+let shownSize = [0, 0];
+
 export function layout() {
   const vw = window.innerWidth, vh = window.innerHeight;
   const dpr = window.devicePixelRatio || 1;
@@ -35,40 +109,38 @@ export function layout() {
   canvas.style.height = `${box.h / dpr}px`;
   canvas.style.left = `${box.left / dpr}px`;
   canvas.style.top = `${box.top / dpr}px`;
-  if (canvas.width !== box.w || canvas.height !== box.h) {
-    canvas.width = box.w;
-    canvas.height = box.h;
+  if (shownSize[0] !== box.w || shownSize[1] !== box.h) {
+    shownSize = [box.w, box.h];
+    target.resize(box.w, box.h);
   }
   // Sideways, the game stands upright in the middle; a quiet word says that it is
   // bigger the other way up, where the bars beside it leave room for one.
   hint.hidden = !(vw > vh && (vw - box.w / dpr) / 2 >= 120);
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
-  if (haveFrame) ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
 }
 window.addEventListener('resize', layout);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
 layout();
 
+// The canvas shows from its first frame on, already at its size and place, so
+// nothing on the page moves as the game comes in.
 function shown() {
   if (!haveFrame) {
     haveFrame = true;
     loading.hidden = true;
+    canvas.classList.add('shown');
   }
 }
 
 // The game's last frame, as 480 x 800 RGBA bytes.
 export function present(rgba) {
-  frameCtx.putImageData(new ImageData(rgba, W, H), 0, 0);
-  ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+  target.frame(rgba);
   shown();
 }
 
 // A finished frame as a picture (the replay's last frame).
 export function presentImage(image) {
-  frameCtx.drawImage(image, 0, 0);
+  target.image(image);
   shown();
-  layout();
 }
 
 // A point of the page in the game's 480 x 800 coordinates.

@@ -25,21 +25,17 @@
 #include "overlay_kit.h"
 #include "questions.h"
 #include "share.h"
+#include "x11_clipboard.h"
 
 namespace sw {
 
 namespace {
 
-// The clipboard is the window's: without a video subsystem there is none.
-bool to_clipboard(const std::string& text) {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
-}
-
 }  // namespace
 
 struct DesktopPlatform::Impl {
     CallLog calls;
-    desktop::StderrLog log{calls};
+    desktop::FileLog log;
     IniStorage storage;
     SystemClock clock;
     Outbox outbox;
@@ -48,7 +44,8 @@ struct DesktopPlatform::Impl {
     DesktopLinks links{log, calls};
     DesktopNetwork network{calls};
     DesktopSdCard sdcard;
-    DesktopShare share{sdcard, clock, to_clipboard, log, calls};
+    std::unique_ptr<desktop::X11Clipboard> x11_clipboard;
+    DesktopShare share{sdcard, clock, [this](const std::string& t) { return to_clipboard(t); }, log, calls};
     DesktopMediaScanner media{sdcard, log, calls};
     DesktopNotifications notifications;
     DesktopNotifyService notify_service{log, calls};
@@ -59,20 +56,33 @@ struct DesktopPlatform::Impl {
     Platform platform;
     Window* window = nullptr;
 
-    Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls), analytics(data, clock, log, calls) {
+    Impl(const std::string& data, const std::string& pictures, bool verbose)
+        : log(data, calls, verbose), storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls), analytics(data, clock, log, calls) {
         notifications.on_due_while_running = [this](const DesktopNotifications::Note& n) { notify_service.show(n.title, n.text); };
         share.on_notice = [this](const std::string& t) { notices.show(t); };
         media.on_notice = [this](const std::string& t) { notices.show(t); };
+        links.on_notice = [this](const std::string& t) { notices.show(t); };
         // A reminder leaves its file only once the save holds what it did.
         notifications.wait_for_the_save();
-        storage.set_on_saved([this](const std::string& name) {
-            if (name == "gamedata.ini") notifications.save_stored();
+        storage.set_on_closed([this](const std::string& name, bool stored) {
+            if (name == "gamedata.ini" && !stored) notifications.save_failed();
         });
         storage.set_reporter([this](const std::string& t) {
             log.line("storage: " + t);
             notices.show(t);
         });
+    }
+
+    // The clipboard goes with the window: without a video subsystem there is none. On
+    // X the game keeps it itself, so that it outlives the game (see x11_clipboard.h).
+    bool to_clipboard(const std::string& text) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::string(driver) == "x11") {
+            if (!x11_clipboard) x11_clipboard = desktop::X11Clipboard::open();
+            if (x11_clipboard) return x11_clipboard->set_text(text);
+        }
+        return SDL_SetClipboardText(text.c_str()) == 0;
     }
 
     // SDL hands the window's pointer events over in the game's room coordinates (the
@@ -96,9 +106,9 @@ struct DesktopPlatform::Impl {
     }
 };
 
-DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir)
+DesktopPlatform::DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir, bool verbose)
     : impl_(std::make_unique<Impl>(data_dir.empty() ? default_data_dir() : data_dir,
-                                   pictures_dir.empty() ? default_pictures_dir() : pictures_dir)) {
+                                   pictures_dir.empty() ? default_pictures_dir() : pictures_dir, verbose)) {
     impl_->platform = gather_platform(*impl_, impl_->storage.folder());
 }
 

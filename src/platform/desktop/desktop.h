@@ -16,7 +16,8 @@ class Window;
 class DesktopPlatform final : public PlatformHost {
 public:
     // Empty folders mean the usual ones (the user's data folder, the pictures folder).
-    DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir);
+    // `verbose` copies the debug log's lines to standard error.
+    DesktopPlatform(const std::string& data_dir, const std::string& pictures_dir, bool verbose = false);
     ~DesktopPlatform() override;
 
     Platform& platform() override;

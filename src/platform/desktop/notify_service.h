@@ -15,7 +15,7 @@ namespace sw {
 class DesktopNotifyService {
 public:
     static constexpr const char* kAppName = "Silkward Studio";
-    static constexpr const char* kIcon = "com.tallowfynch.SilkwardStudio";
+    static constexpr const char* kIcon = "com.tallowfynch.silkwardstudio";
 
     DesktopNotifyService(DebugLog& log, CallLog& calls) : log_(log), calls_(calls) {}
     ~DesktopNotifyService();

@@ -67,13 +67,33 @@ std::vector<std::string> OverlayKit::wrap(const std::string& text, int width, in
             if (i == para.size()) break;
             size_t j = para.find(' ', i);
             if (j == std::string::npos) j = para.size();
-            const std::string word = para.substr(i, j - i);
+            std::string word = para.substr(i, j - i);
             const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && text_width(longer, px) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
+            if (text_width(longer, px) <= width) {
                 line = longer;
+            } else {
+                if (!line.empty()) lines.push_back(line);
+                // A word wider than the box (a folder's path) is broken after a '/' where it
+                // can be, else between two characters.
+                while (text_width(word, px) > width) {
+                    size_t cut = 0;
+                    for (size_t k = word.find('/'); k != std::string::npos && k + 1 < word.size(); k = word.find('/', k + 1))
+                        if (text_width(word.substr(0, k + 1), px) <= width) cut = k + 1;
+                    if (cut == 0) {
+                        for (size_t k = 1; k < word.size(); ++k) {
+                            if ((static_cast<unsigned char>(word[k]) & 0xC0) == 0x80) continue;  // inside a character
+                            if (text_width(word.substr(0, k), px) > width) break;
+                            cut = k;
+                        }
+                    }
+                    if (cut == 0) {  // not even one character fits: one a line
+                        cut = 1;
+                        while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+                    }
+                    lines.push_back(word.substr(0, cut));
+                    word.erase(0, cut);
+                }
+                line = word;
             }
             i = j;
         }

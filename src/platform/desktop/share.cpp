@@ -8,9 +8,14 @@
 
 namespace sw {
 
-std::string tidy_path(const std::string& path) {
+std::string tidy_path(const std::string& given) {
+    // Where the file really is, whatever folder the game was started from; "~" only
+    // stands for a home folder that HOME names in full, as the folders themselves do.
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(given, ec);
+    const std::string path = ec ? given : whole.lexically_normal().string();
     const char* h = std::getenv("HOME");
-    std::string home = h ? h : "";
+    std::string home = h && h[0] == '/' ? h : "";
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home.size() > 1 && path.compare(0, home.size(), home) == 0 && (path.size() == home.size() || path[home.size()] == '/'))
         return "~" + path.substr(home.size());

@@ -75,9 +75,10 @@ const FrameView* FrameCache::view(SpriteId s, int frame) {
 bool FrameCache::make_room(size_t bytes, std::uint64_t idle_frames) {
     while (decoded_.cost() + bytes > budget_ && !decoded_.empty() &&
            (idle_frames == 0 || decoded_.oldest().key->drawn_in + idle_frames < frame_)) {
-        FrameSlot* old = decoded_.take_oldest().key;
-        old->view.px = nullptr;
-        old->view.spans = nullptr;
+        Decoded::Entry old = decoded_.take_oldest();
+        old.key->view.px = nullptr;
+        old.key->view.spans = nullptr;
+        recycle(std::move(old.value));
     }
     return decoded_.cost() + bytes <= budget_;
 }
@@ -86,24 +87,25 @@ bool FrameCache::start_decoding(FrameSlot& slot, Decoding& d) {
     // Pixels and spans decode straight into one block; the spans start on a
     // 4-byte boundary right after the pixels.
     d.slot = &slot;
-    d.data.reset(new std::uint32_t[(slot.raw + 3) / 4]);
+    d.data = block((slot.raw + 3) / 4);
     d.compressed.resize(slot.stored);
     if (!slot.pack->read(slot.offset, slot.stored, d.compressed.data())) return false;
-    d.block.emplace(d.compressed.data(), slot.stored, reinterpret_cast<std::uint8_t*>(d.data.get()), slot.raw);
+    d.block.emplace(d.compressed.data(), slot.stored, reinterpret_cast<std::uint8_t*>(d.data.words.get()), slot.raw);
     return true;
 }
 
 bool FrameCache::finish_decoding(Decoding& d, bool good) {
     FrameSlot& slot = *d.slot;
     const size_t pixels = size_t(slot.view.w) * size_t(slot.view.h);
-    const auto* spans = reinterpret_cast<const std::uint16_t*>(d.data.get() + pixels);
+    const auto* spans = reinterpret_cast<const std::uint16_t*>(d.data.words.get() + pixels);
     if (!good || !spans_fit(spans, slot.view.w, slot.view.h)) {
         std::fprintf(stderr, "art: a frame of the pack is damaged; it is left out\n");
         slot.broken = true;
+        recycle(std::move(d.data));
         return false;
     }
     make_room(slot.raw);
-    slot.view.px = d.data.get();
+    slot.view.px = d.data.words.get();
     slot.view.spans = spans;
     slot.decoded = decoded_.insert(&slot, std::move(d.data), slot.raw);
     return true;
@@ -148,6 +150,33 @@ size_t FrameCache::decode_ahead(SpriteId s, int frame, size_t budget, bool& done
     const std::unique_ptr<Decoding> d = std::move(ahead_);
     finish_decoding(*d, state == Lz4Block::State::Done);
     return took;
+}
+
+FrameCache::Block FrameCache::block(size_t words) {
+    auto best = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it)
+        if (it->size >= words && it->size <= words + words / 4 && (best == spare_.end() || it->size < best->size))
+            best = it;
+    if (best != spare_.end()) {
+        Block b = std::move(*best);
+        spare_.erase(best);
+        spare_words_ -= b.size;
+        return b;
+    }
+    return Block{std::unique_ptr<std::uint32_t[]>(new std::uint32_t[words]), words};
+}
+
+void FrameCache::recycle(Block b) {
+    // Blocks under 256 KB come from the heap's own pages; a few of the big ones, a
+    // full-screen backdrop's among them, are worth keeping.
+    constexpr size_t kBig = (256u << 10) / 4, kKept = (4u << 20) / 4;
+    if (b.size < kBig || b.size > kKept) return;
+    while (spare_words_ + b.size > kKept) {
+        spare_words_ -= spare_.front().size;
+        spare_.erase(spare_.begin());
+    }
+    spare_words_ += b.size;
+    spare_.push_back(std::move(b));
 }
 
 }  // namespace sw

@@ -58,11 +58,16 @@ public:
     size_t decode_ahead(SpriteId s, int frame, size_t budget, bool& done);
 
     size_t decoded_bytes() const { return decoded_.cost(); }
+    void drop_decoded() { make_room(budget_); }
 
 private:
     struct FrameSlot;
-    // Decoded pack frames' pixels, then their spans, in one block each.
-    using Decoded = LruCache<FrameSlot*, std::unique_ptr<std::uint32_t[]>>;
+    // Memory a frame is decoded into: its pixels, then its spans.
+    struct Block {
+        std::unique_ptr<std::uint32_t[]> words;
+        size_t size = 0;  // in words
+    };
+    using Decoded = LruCache<FrameSlot*, Block>;
     // A frame as the game knows it: its crop, and where its pixels are. Frames from
     // a pack are decoded into the cache when drawn and may be dropped again.
     struct FrameSlot {
@@ -78,7 +83,7 @@ private:
     // that has time for it when it is decoded ahead.
     struct Decoding {
         FrameSlot* slot = nullptr;
-        std::unique_ptr<std::uint32_t[]> data;
+        Block data;
         std::vector<std::uint8_t> compressed;
         std::optional<Lz4Block> block;
     };
@@ -94,6 +99,13 @@ private:
     // budget; only frames no frame has drawn for `idle_frames` when that is not 0.
     // False if they still do not fit.
     bool make_room(size_t bytes, std::uint64_t idle_frames = 0);
+    // A block of at least `words`, from those of dropped frames when one fits; large
+    // blocks come from the system's fresh pages otherwise, each page costing a fault
+    // on the frame that first writes it, so the big ones are kept to be used again.
+    Block block(size_t words);
+    void recycle(Block b);
+    std::vector<Block> spare_;
+    size_t spare_words_ = 0;
 
     std::vector<std::vector<FrameSlot>> slots_;  // by sprite id
     std::vector<SpriteMeta> meta_;               // by sprite id

@@ -31,30 +31,30 @@ SoftRenderer::Command SoftRenderer::Command::make(Kind kind, SpriteId sprite, in
 }
 
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
-    if (reference_) reference_->draw_sprite(d);
+    beside([&](SoftRenderer& r) { r.draw_sprite(d); });
     submit(Command::make(Command::Kind::Sprite, d.sprite, d.frame, d.tint,
                          {d.x, d.y, d.xscale, d.yscale, d.angle, d.alpha}));
 }
 
 void SoftRenderer::draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
                                   double alpha) {
-    if (reference_) reference_->draw_stretched(sprite, frame, x, y, w, h, tint, alpha);
+    beside([&](SoftRenderer& r) { r.draw_stretched(sprite, frame, x, y, w, h, tint, alpha); });
     submit(Command::make(Command::Kind::Stretched, sprite, frame, tint, {x, y, w, h, alpha}));
 }
 
 void SoftRenderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
-    if (reference_) reference_->fill_rect(x1, y1, x2, y2, colour, alpha);
+    beside([&](SoftRenderer& r) { r.fill_rect(x1, y1, x2, y2, colour, alpha); });
     submit(Command::make(Command::Kind::Rect, kNoSprite, 0, colour, {x1, y1, x2, y2, alpha}));
 }
 
 void SoftRenderer::clear(Colour colour, double alpha) {
-    if (reference_) reference_->clear(colour, alpha);
+    beside([&](SoftRenderer& r) { r.clear(colour, alpha); });
     submit(Command::make(Command::Kind::Clear, kNoSprite, 0, colour, {alpha}));
 }
 
 void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x, double y, Colour colour,
                                   double alpha) {
-    if (reference_) reference_->draw_text_line(font, line, x, y, colour, alpha);
+    beside([&](SoftRenderer& r) { r.draw_text_line(font, line, x, y, colour, alpha); });
     Command c = Command::make(Command::Kind::Text, kNoSprite, 0, colour, {x, y, alpha});
     c.handle = font;
     c.text = line;
@@ -62,7 +62,7 @@ void SoftRenderer::draw_text_line(FontId font, const std::string& line, double x
 }
 
 void SoftRenderer::draw_surface(SurfaceId s, double x, double y) {
-    if (reference_) reference_->draw_surface(s, x, y);
+    beside([&](SoftRenderer& r) { r.draw_surface(s, x, y); });
     Command c = Command::make(Command::Kind::Surface, kNoSprite, 0, 0, {x, y});
     c.handle = s;
     submit(std::move(c));
@@ -86,8 +86,14 @@ void SoftRenderer::execute(const Command& c) {
 }
 
 void SoftRenderer::begin_frame() {
-    if (reference_) reference_->begin_frame();
+    beside([&](SoftRenderer& r) { r.begin_frame(); });
     frames_.begin_frame();
+    if (deferred_) {
+        in_frame_ = true;
+        frame_commands_.clear();
+        screen_drawn_ = 0;
+        return;
+    }
     frame_start_ = Clock::now();
     in_frame_ = true;
     diverged_ = false;
@@ -98,6 +104,10 @@ void SoftRenderer::begin_frame() {
 
 void SoftRenderer::submit(Command c) {
     c.blend = blend_state_;
+    if (deferred_ && in_frame_ && target_ == kScreen) {
+        frame_commands_.push_back(std::move(c));
+        return;
+    }
     if (!in_frame_ || target_ != kScreen) {
         execute(c);
         return;
@@ -141,7 +151,13 @@ void SoftRenderer::catch_up() {
 }
 
 void SoftRenderer::end_frame() {
-    if (reference_) reference_->end_frame();
+    beside([&](SoftRenderer& r) { r.end_frame(); });
+    if (deferred_) {
+        previous_commands_.swap(frame_commands_);
+        screen_stale_ = true;
+        in_frame_ = false;
+        return;
+    }
     if (!in_frame_) return;
     catch_up();
     const size_t n = frame_commands_.size();

@@ -7,7 +7,7 @@
 
 namespace sw {
 
-SoftRenderer::SoftRenderer(int density)
+SoftRenderer::SoftRenderer(int density, int save_density)
     : density_(std::clamp(density, 1, 3)),
       scale_(density_),
       frames_(FrameCache::kDecodedBudget * size_t(density_ * density_)),
@@ -15,6 +15,17 @@ SoftRenderer::SoftRenderer(int density)
     surfaces_.emplace_back(kRoomWidth * density_, kRoomHeight * density_, 0xFF000000u);
     surface_used_.push_back(true);
     if (density_ > 1) reference_ = std::make_unique<SoftRenderer>(1);
+    if (save_density > density_) saver_.reset(new SoftRenderer(std::min(save_density, 3), Deferred{}));
+}
+
+SoftRenderer::SoftRenderer(int density, Deferred)
+    : density_(density),
+      scale_(density),
+      deferred_(true),
+      frames_(FrameCache::kDecodedBudget * size_t(density * density)),
+      variants_(VariantCache::kBudget * size_t(density * density)) {
+    surfaces_.emplace_back(kRoomWidth * density_, kRoomHeight * density_, 0xFF000000u);
+    surface_used_.push_back(true);
 }
 
 SoftRenderer::~SoftRenderer() = default;
@@ -29,17 +40,23 @@ std::string SoftRenderer::dense_pack_path(const std::string& path, int density) 
 bool SoftRenderer::load_pack(const std::string& path, Assets& assets) {
     if (reference_) {
         const int before = assets.count();
-        if (!reference_->load_pack(path, assets)) return false;
-        std::optional<PackContents> dense = read_pack(PackFile::open(dense_pack_path(path, density_)));
-        // The dense pack must be the same art as the one the game now knows.
-        if (!dense || before != 0 || !frames_.add_dense_pack(*dense, assets)) return false;
-        text_.add_fonts(std::move(dense->fonts));
-        return true;
+        if (!reference_->load_pack(path, assets) || before != 0 || !load_dense(path, assets)) return false;
+    } else {
+        std::optional<PackContents> pack = read_pack(PackFile::open(path));
+        if (!pack) return false;
+        text_.add_fonts(std::move(pack->fonts));
+        frames_.add_pack(*pack, assets);
     }
-    std::optional<PackContents> pack = read_pack(PackFile::open(path));
-    if (!pack) return false;
-    text_.add_fonts(std::move(pack->fonts));
-    frames_.add_pack(*pack, assets);
+    // Without the art for denser designs, designs are saved as the screen is drawn.
+    if (saver_ && !saver_->load_dense(path, assets)) saver_.reset();
+    return true;
+}
+
+bool SoftRenderer::load_dense(const std::string& path, const Assets& assets) {
+    std::optional<PackContents> dense = read_pack(PackFile::open(dense_pack_path(path, density_)));
+    // The dense pack must be the same art as the one the game now knows.
+    if (!dense || !frames_.add_dense_pack(*dense, assets)) return false;
+    text_.add_fonts(std::move(dense->fonts));
     return true;
 }
 
@@ -52,18 +69,11 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
     info.origin_x = origin_x;
     info.origin_y = origin_y;
     // Above 1x the game knows the sprite from the 1x compositor, and this one draws
-    // its pixels enlarged, each a block of density x density.
+    // its pixels enlarged.
     if (reference_) {
         const SpriteId id = reference_->add_sprite(assets, name, w, h, frames, origin_x, origin_y);
-        const int n = density_;
-        std::vector<std::unique_ptr<OwnedFrame>> enlarged;
-        for (const auto& straight : frames) {
-            std::vector<std::uint32_t> big(size_t(w * n) * size_t(h * n));
-            for (int y = 0; y < h * n; ++y)
-                for (int x = 0; x < w * n; ++x) big[size_t(y * w * n + x)] = straight[size_t((y / n) * w + x / n)];
-            enlarged.push_back(crop_frame(big, w * n, h * n));
-        }
-        frames_.add_owned(id, FrameCache::SpriteMeta{w * n, h * n, origin_x * n, origin_y * n}, std::move(enlarged));
+        add_enlarged(id, w, h, frames, origin_x, origin_y);
+        if (saver_) saver_->add_enlarged(id, w, h, frames, origin_x, origin_y);
         return id;
     }
     std::vector<std::unique_ptr<OwnedFrame>> cropped;
@@ -79,7 +89,22 @@ SpriteId SoftRenderer::add_sprite(Assets& assets, const std::string& name, int w
     info.bbox = all.empty() ? Box{} : all;
     const SpriteId id = assets.add(std::move(info));
     frames_.add_owned(id, FrameCache::SpriteMeta{w, h, origin_x, origin_y}, std::move(cropped));
+    if (saver_) saver_->add_enlarged(id, w, h, frames, origin_x, origin_y);
     return id;
+}
+
+// Each pixel of the sprite as a block of density x density.
+void SoftRenderer::add_enlarged(SpriteId id, int w, int h, const std::vector<std::vector<std::uint32_t>>& frames,
+                                int origin_x, int origin_y) {
+    const int n = density_;
+    std::vector<std::unique_ptr<OwnedFrame>> enlarged;
+    for (const auto& straight : frames) {
+        std::vector<std::uint32_t> big(size_t(w * n) * size_t(h * n));
+        for (int y = 0; y < h * n; ++y)
+            for (int x = 0; x < w * n; ++x) big[size_t(y * w * n + x)] = straight[size_t((y / n) * w + x / n)];
+        enlarged.push_back(crop_frame(big, w * n, h * n));
+    }
+    frames_.add_owned(id, FrameCache::SpriteMeta{w * n, h * n, origin_x * n, origin_y * n}, std::move(enlarged));
 }
 
 bool SoftRenderer::lands_off_target(SpriteId s, int frame, double x, double y, double ox, double oy, double xs,
@@ -143,12 +168,16 @@ void SoftRenderer::draw_stretched_now(SpriteId sprite, int frame, double lx, dou
 // Above 1x the game lays text out by the 1x font, so that every line stands where it
 // stands at 1x, and the line is drawn from the font baked at the density.
 FontId SoftRenderer::load_font(const std::string& path, int pixel_size) {
-    if (!reference_) return text_.load(path, pixel_size);
-    const FontId id = reference_->load_font(path, pixel_size);
+    const FontId id = reference_ ? reference_->load_font(path, pixel_size) : text_.load(path, pixel_size);
     if (id < 0) return id;
-    dense_fonts_.resize(size_t(id) + 1, -1);
-    dense_fonts_[size_t(id)] = text_.load(path, pixel_size * density_);
+    if (reference_) load_dense_font(id, path, pixel_size);
+    if (saver_) saver_->load_dense_font(id, path, pixel_size);
     return id;
+}
+
+void SoftRenderer::load_dense_font(FontId id, const std::string& path, int pixel_size) {
+    if (dense_fonts_.size() <= size_t(id)) dense_fonts_.resize(size_t(id) + 1, -1);
+    dense_fonts_[size_t(id)] = text_.load(path, pixel_size * density_);
 }
 
 int SoftRenderer::line_height(FontId font) {
@@ -162,7 +191,7 @@ int SoftRenderer::text_width(FontId font, const std::string& line) {
 void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, double x, double y, Colour colour,
                                       double alpha) {
     if (line.empty()) return;
-    if (reference_) font = font >= 0 && size_t(font) < dense_fonts_.size() ? dense_fonts_[size_t(font)] : -1;
+    if (density_ > 1) font = font >= 0 && size_t(font) < dense_fonts_.size() ? dense_fonts_[size_t(font)] : -1;
     const Pixmap* img = text_.line_image(font, line);
     if (!img || img->w == 0) return;
     std::vector<std::uint16_t> spans(size_t(img->h) * 2);
@@ -175,7 +204,7 @@ void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, doub
 }
 
 SurfaceId SoftRenderer::surface_create(int lw, int lh) {
-    if (reference_) reference_->surface_create(lw, lh);
+    beside([&](SoftRenderer& r) { r.surface_create(lw, lh); });
     const int w = lw * density_, h = lh * density_;
     for (size_t i = 1; i < surfaces_.size(); ++i)
         if (!surface_used_[i]) {
@@ -189,7 +218,7 @@ SurfaceId SoftRenderer::surface_create(int lw, int lh) {
 }
 
 void SoftRenderer::surface_free(SurfaceId s) {
-    if (reference_) reference_->surface_free(s);
+    beside([&](SoftRenderer& r) { r.surface_free(s); });
     if (s <= 0 || size_t(s) >= surfaces_.size()) return;
     surfaces_[size_t(s)] = Pixmap();
     surface_used_[size_t(s)] = false;
@@ -197,12 +226,13 @@ void SoftRenderer::surface_free(SurfaceId s) {
 }
 
 void SoftRenderer::set_target(SurfaceId s) {
-    if (reference_) reference_->set_target(s);
+    beside([&](SoftRenderer& r) { r.set_target(s); });
     if (in_frame_ && s != kScreen) catch_up();
     target_ = (s >= 0 && size_t(s) < surfaces_.size() && surface_used_[size_t(s)]) ? s : 0;
 }
 
 void SoftRenderer::draw_surface_now(SurfaceId s, double x, double y) {
+    if (deferred_ && s == kScreen) bring_screen_up_to_date();
     if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)] || s == target_) return;
     const Pixmap& src = surfaces_[size_t(s)];
     std::vector<std::uint16_t> spans(size_t(src.h) * 2);
@@ -212,6 +242,11 @@ void SoftRenderer::draw_surface_now(SurfaceId s, double x, double y) {
 }
 
 bool SoftRenderer::surface_save_png(SurfaceId s, const std::string& path) {
+    if (saver_) {
+        const bool saved = saver_->surface_save_png(s, path);
+        saver_->release_art();
+        return saved;
+    }
     if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)]) return false;
     return write_png(surfaces_[size_t(s)], path);
 }
@@ -224,6 +259,25 @@ std::optional<Colour> SoftRenderer::screen_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= s.w || y >= s.h) return std::nullopt;
     const std::uint32_t p = unpremultiply(s.px[size_t(y * s.w + x)]);
     return make_colour(int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255));
+}
+
+void SoftRenderer::bring_screen_up_to_date() {
+    const SurfaceId target = target_;
+    const Blend blend = blend_;
+    target_ = kScreen;
+    if (screen_stale_) {
+        for (const Command& c : previous_commands_) execute(c);
+        screen_stale_ = false;
+    }
+    if (in_frame_)
+        for (; screen_drawn_ < frame_commands_.size(); ++screen_drawn_) execute(frame_commands_[screen_drawn_]);
+    target_ = target;
+    blend_ = blend;
+}
+
+void SoftRenderer::release_art() {
+    frames_.drop_decoded();
+    variants_.clear();
 }
 
 }  // namespace sw

@@ -8,7 +8,9 @@
 // density of 1, 2 or 3 device pixels to a logical one, from the art baked for that
 // density. At every density it is the exact reference, and what the game reads
 // back from the screen comes from a 1x compositor drawing the same frames beside
-// it, so the game plays the same at every density.
+// it, so the game plays the same at every density. Saved designs can be denser than
+// the screen: a compositor at that density is then given every call too, but draws
+// the screen only when a design is taken from it.
 //
 // The renderer itself records and replays the frame's commands; the frames, their
 // tinted and halved variants and the lines of text are kept by the caches beside it,
@@ -32,7 +34,9 @@ namespace sw {
 
 class SoftRenderer final : public RenderBackend {
 public:
-    explicit SoftRenderer(int density = 1);
+    // `save_density` (when above `density`) is what drawing images are saved at, if
+    // the art for it is there.
+    explicit SoftRenderer(int density = 1, int save_density = 0);
     ~SoftRenderer() override;
 
     // Reads a baked pack's index and adds its sprites to `assets`; false if the file
@@ -58,7 +62,7 @@ public:
     void end_frame() override;
     void prefetch(SpriteId sprite, int frame, double scale, Colour tint) override;
     void set_blend(Blend blend) override {
-        if (reference_) reference_->set_blend(blend);
+        beside([&](SoftRenderer& r) { r.set_blend(blend); });
         blend_state_ = blend;
     }
     void draw_sprite(const SpriteDraw& d) override;
@@ -128,10 +132,32 @@ private:
     void draw_half(SpriteId s, int frame, const FrameView& f, double x, double y, double origin_x, double origin_y,
                    Colour tint, const Modulate& m);
 
+    // The compositor that saves designs denser than the screen: it records the
+    // screen's commands and draws them only when the screen is drawn into an image.
+    struct Deferred {};
+    SoftRenderer(int density, Deferred);
+    // Reads the pack of this compositor's density for the sprites `assets` knows.
+    bool load_dense(const std::string& path, const Assets& assets);
+    void load_dense_font(FontId id, const std::string& path, int pixel_size);
+    void add_enlarged(SpriteId id, int w, int h, const std::vector<std::vector<std::uint32_t>>& frames, int origin_x,
+                      int origin_y);
+    // Draws what a deferred compositor's screen should show by now.
+    void bring_screen_up_to_date();
+    // Gives back the decoded art a saved design needed.
+    void release_art();
+    template <class Call> void beside(Call call) {
+        if (reference_) call(*reference_);
+        if (saver_) call(*saver_);
+    }
+
     const int density_;
     const double scale_;  // logical to device pixels
+    const bool deferred_ = false;
     std::unique_ptr<SoftRenderer> reference_;  // the 1x compositor above 1x
+    std::unique_ptr<SoftRenderer> saver_;      // the denser compositor that saves designs
     std::vector<FontId> dense_fonts_;          // a font the game loaded -> the dense one
+    bool screen_stale_ = false;  // deferred: the last frame's commands are not drawn yet
+    size_t screen_drawn_ = 0;    // deferred: how many of this frame's commands are
 
     ScaleScratch scratch_;
     std::vector<Pixmap> surfaces_;  // 0 is the screen

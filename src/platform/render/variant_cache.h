@@ -28,6 +28,7 @@ public:
     // The same at half size, averaged over 2 x 2 blocks of the sprite's canvas.
     const FrameView& halved(SpriteId s, int frame, const FrameView& f, Colour tint);
     size_t bytes() const { return cache_.cost(); }
+    void clear() { cache_ = {}; }
 
 private:
     struct Key {

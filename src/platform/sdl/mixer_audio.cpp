@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,7 +18,30 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerAudio::open(const std::string& sounds_dir) {
+namespace {
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// Whether anything could play sound: a sound server of the session, or a sound card's
+// playback device. A driver the player chose (SDL_AUDIODRIVER) is always tried.
+bool sound_possible() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (exists(std::string(run) + "/pulse/native") || exists(std::string(run) + "/pipewire-0")) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MixerAudio::open(const std::string& sounds_dir, DebugLog& log) {
     auto try_open = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -28,11 +50,15 @@ bool MixerAudio::open(const std::string& sounds_dir) {
         }
         return true;
     };
+    if (!sound_possible()) {
+        log.line("audio: no sound card and no sound server; the game plays without sound");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (!try_open()) {
-        std::fprintf(stderr, "no audio device (%s); trying the dummy driver\n", Mix_GetError());
+        log.line(std::string("audio: no device (") + Mix_GetError() + "); trying the dummy driver");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!try_open()) {
-            std::fprintf(stderr, "audio off: %s\n", Mix_GetError());
+            log.line(std::string("audio: off (") + Mix_GetError() + ")");
             return false;
         }
     }
@@ -41,11 +67,14 @@ bool MixerAudio::open(const std::string& sounds_dir) {
     Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(sounds_dir, ec)) {
-        if (entry.path().extension() != ".wav") continue;
+        // The music and other long sounds are Opus, the short effects WAV; the mixer decodes
+        // both whole into memory, so a loop starts again without a seam.
+        const auto ext = entry.path().extension();
+        if (ext != ".wav" && ext != ".opus") continue;
         if (Mix_Chunk* c = Mix_LoadWAV(entry.path().c_str())) chunks_[entry.path().stem().string()] = c;
-        else std::fprintf(stderr, "sound %s: %s\n", entry.path().c_str(), Mix_GetError());
+        else log.line("audio: sound " + entry.path().string() + ": " + Mix_GetError());
     }
-    if (chunks_.empty()) std::fprintf(stderr, "no sounds found in %s\n", sounds_dir.c_str());
+    if (chunks_.empty()) log.line("audio: no sounds found in " + sounds_dir);
     return true;
 }
 

@@ -1,13 +1,16 @@
-// Sound through SDL_mixer: every sound a WAV file of the same name, each playing
-// instance on its own channel, so the two music loops can play and fade at once.
-// If no audio device opens, the dummy driver is tried, and failing that the game
-// goes on silently.
+// Sound through SDL_mixer: every sound an Opus or WAV file of the same name, each
+// playing instance on its own channel, so the two music loops can play and fade at
+// once. With no sound card and no sound server the game plays silently through the
+// dummy driver, without asking the audio libraries (which would print their own
+// complaints); if a device does not open, the dummy driver is tried, and failing that
+// the game goes on silently. Each of these is one line in the debug log.
 #pragma once
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../../engine/audio.h"
+#include "../services.h"
 
 struct Mix_Chunk;
 
@@ -16,8 +19,9 @@ namespace sw {
 class MixerAudio final : public AudioDevice {
 public:
     ~MixerAudio() override;
-    // Opens the device and loads every .wav in the folder; false if it plays nothing.
-    bool open(const std::string& sounds_dir);
+    // Opens the device and loads every .wav and .opus in the folder; false if it plays
+    // nothing. What went wrong goes to `log`.
+    bool open(const std::string& sounds_dir, DebugLog& log);
 
     void play(const std::string& sound, bool loop, double gain) override;
     void stop(const std::string& sound) override;

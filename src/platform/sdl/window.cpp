@@ -22,18 +22,26 @@ WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& reme
         if (p.w <= 0 || p.h <= 0) p.w = kRoomWidth, p.h = kRoomHeight;
         return p;
     }
-    if (p.w <= 0 || p.h <= 0) {
-        p.h = std::min(kRoomHeight, usable.h * 9 / 10);
+    // The window's size is its inside; the title bar and borders come on top of it, so
+    // what stays of the usable height is left to them (window managers draw title bars
+    // of 20 to 40 pixels, and twice that on a display scaled by two).
+    const int frame = std::max(kFrameAllowance, usable.h / 16);
+    auto shape = [&](int most_w, int most_h) {
+        p.h = most_h;
         p.w = (p.h * kRoomWidth + kRoomHeight / 2) / kRoomHeight;
-        if (p.w > usable.w * 9 / 10) {
-            p.w = usable.w * 9 / 10;
+        if (p.w > most_w) {
+            p.w = most_w;
             p.h = p.w * kRoomHeight / kRoomWidth;
         }
+    };
+    if (p.w <= 0 || p.h <= 0) {
+        shape(usable.w * 9 / 10, std::min(usable.h * 85 / 100, usable.h - frame));
         p.placed = false;
     }
-    // A remembered size from a larger display keeps its shape and shrinks to fit.
-    if (p.w > usable.w || p.h > usable.h) {
-        const double s = std::min(double(usable.w) / p.w, double(usable.h) / p.h);
+    // A remembered size that no longer fits (a smaller display, or a new title bar)
+    // keeps its shape and shrinks until it does.
+    if (p.w > usable.w || p.h > usable.h - frame) {
+        const double s = std::min(double(usable.w) / p.w, double(usable.h - frame) / p.h);
         p.w = std::max(1, int(p.w * s));
         p.h = std::max(1, int(p.h * s));
     }
@@ -46,6 +54,8 @@ WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& reme
     if (p.placed && (seen_w < std::min(p.w, 96) || seen_h < std::min(p.h, 96))) p.placed = false;
     if (!p.placed) {
         p.x = usable.x + (usable.w - p.w) / 2;
+        // Centred, the margins above and below are each wider than a title bar, whether
+        // the window manager puts the title bar above the given place or at it.
         p.y = usable.y + (usable.h - p.h) / 2;
     }
     return p;

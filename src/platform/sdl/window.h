@@ -40,8 +40,9 @@ struct ScreenRect {
 
 // The window to open on a display whose usable area (without panels) is `usable`:
 // the remembered one when there is one, shrunk to fit and moved back on screen if
-// need be; else the game's 480 x 800, or as much of it as fits in 90 % of the
-// usable height, in the game's 3:5 shape, centred.
+// need be; else 85 % of the usable height in the game's 3:5 shape, centred, from a
+// laptop to a 4K display. Either way the title bar has room above the window.
+inline constexpr int kFrameAllowance = 48;
 WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& remembered);
 
 class Window {

@@ -17,25 +17,19 @@ namespace {
 // Reminders are kept beside the save (so they persist with it) and delivered by the
 // game when due or at the next start, as on the desktop; the page also asks for
 // permission the first time one is scheduled and lets the service worker show it.
-// The kept file changes when one is scheduled or delivered, and `changed` hears it.
 class WebNotifications final : public Notifications {
 public:
-    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls, bool& changed)
-        : kept_(data_dir, out, log, calls), changed_(changed) {}
+    WebNotifications(const std::string& data_dir, Outbox& out, DebugLog& log, CallLog& calls)
+        : kept_(data_dir, out, log, calls) {}
     void schedule(double when, const std::string& title, const std::string& text, const std::string& data) override {
         kept_.schedule(when, title, text, data);
-        changed_ = true;
         sw_js_notify_schedule(when, title.c_str(), text.c_str(), data.c_str());
     }
-    void poll(double now) override {
-        const size_t before = kept_.pending().size();
-        kept_.poll(now);
-        if (kept_.pending().size() != before) changed_ = true;
-    }
+    void poll(double now) override { kept_.poll(now); }
+    void set_writer(FileWriter writer) { kept_.set_writer(std::move(writer)); }
 
 private:
     DesktopNotifications kept_;
-    bool& changed_;
 };
 
 }  // namespace
@@ -60,10 +54,11 @@ struct WebPlatform::Impl {
     Platform platform;
 
     Impl(const std::string& data, const std::string& pictures)
-        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls, storage_changed) {
-        // Every INI file is written here, so the page hears of each change without
-        // looking at the folder, and nothing is written that the browser cannot keep.
-        storage.set_writer([this](const std::string& path, const std::string& text, std::string* error) {
+        : storage(data), sdcard(pictures, log, calls), notifications(data, outbox, log, calls) {
+        // Every file the game keeps (the INI files, the reminders) is written here, so
+        // the page hears of each change without looking at the folder, and nothing is
+        // written that the browser cannot keep.
+        const FileWriter writer = [this](const std::string& path, const std::string& text, std::string* error) {
             if (!sw_js_storage_writable()) {
                 if (error) *error = "this browser cannot keep the save now";
                 return false;
@@ -71,7 +66,9 @@ struct WebPlatform::Impl {
             if (!replace_file(path, text, error)) return false;
             storage_changed = true;
             return true;
-        });
+        };
+        storage.set_writer(writer);
+        notifications.set_writer(writer);
     }
 };
 
