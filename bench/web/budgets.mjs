@@ -81,12 +81,11 @@ async function newPhone(browser, { rate = 1, dpr = 3, probe = false } = {}) {
 const mb = (b) => `${(b / 1e6).toFixed(2)} MB`;
 
 function stats(frames) {
-  const main = frames.map((f) => f.main), raster = frames.map((f) => f.raster);
-  return {
-    frames: frames.length,
-    main: { p50: percentile(main, 50), p95: percentile(main, 95), p99: percentile(main, 99), max: Math.max(...main) },
-    raster: { p50: percentile(raster, 50), p95: percentile(raster, 95), p99: percentile(raster, 99), max: Math.max(...raster) },
+  const spread = (field) => {
+    const v = frames.map((f) => f[field]);
+    return { p50: percentile(v, 50), p95: percentile(v, 95), p99: percentile(v, 99), max: Math.max(...v) };
   };
+  return { frames: frames.length, main: spread('main'), raster: spread('raster'), worker: spread('worker') };
 }
 
 // One play of a walk in a fresh browser context, traced in pieces.
@@ -137,7 +136,7 @@ async function measureFrames(browser, site, rate) {
     const s = stats(frames);
     console.log(`  ${rate}x ${walk.name.padEnd(18)} ${String(s.frames).padStart(6)} frames  main p50 ${fmt(s.main.p50)}` +
       `  p95 ${fmt(s.main.p95)}  p99 ${fmt(s.main.p99)}  max ${fmt(s.main.max)}   raster p50 ${fmt(s.raster.p50)}` +
-      `  p95 ${fmt(s.raster.p95)}  max ${fmt(s.raster.max)}`);
+      `  p95 ${fmt(s.raster.p95)}  max ${fmt(s.raster.max)}   worker p95 ${fmt(s.worker.p95)}`);
   }
   const all = Object.values(perWalk).flatMap((w) => w.frames);
   const pictures = all.filter((f) => f.picture);

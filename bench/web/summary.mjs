@@ -30,13 +30,13 @@ export function writeSummary(result) {
     '|---|---:|---:|---|',
     ...result.checks.map((r) => `| ${r.name} | ${r.shown} | ${r.goalShown} | ${verdict(r.met)} |`),
     '',
-    'Main-thread time per animation frame (ms; raster and the GPU process, SwiftShader here, apart):',
+    'Main-thread time per animation frame (ms; raster and the GPU process, SwiftShader here, and the page\'s workers apart):',
     '',
-    '| Throttling | Frames | p50 | p95 | p99 | max | raster p50 | raster p95 | raster max |',
-    '|---|---:|---:|---:|---:|---:|---:|---:|---:|',
+    '| Throttling | Frames | p50 | p95 | p99 | max | raster p50 | raster p95 | raster max | workers p95 |',
+    '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
     ...Object.values(result.frames).map((f) => `| ${f.rate}x | ${f.all.frames} | ${fmt(f.all.main.p50)} | ` +
       `${fmt(f.all.main.p95)} | ${fmt(f.all.main.p99)} | ${fmt(f.all.main.max)} | ${fmt(f.all.raster.p50)} | ` +
-      `${fmt(f.all.raster.p95)} | ${fmt(f.all.raster.max)} |`),
+      `${fmt(f.all.raster.p95)} | ${fmt(f.all.raster.max)} | ${fmt(f.all.worker?.p95)} |`),
     '',
     'Walk by walk (main-thread ms per frame):',
     '',

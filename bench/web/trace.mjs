@@ -3,8 +3,9 @@
 // and every top-level task of its main thread counts for the frame it ran in (a task
 // that begins a frame counts for that frame). The stamps the page leaves each frame
 // (see PAGE_PROBE) say which game frame and room it drew and whether it handed out a
-// picture. Raster and the GPU process's work (SwiftShader here, not a phone's GPU) is
-// summed apart over the same spans.
+// picture. Raster and the GPU process's work (SwiftShader here, not a phone's GPU),
+// and the page's workers (which may draw the frame on the canvas), are summed apart
+// over the same spans.
 
 export const TRACE_CATEGORIES = [
   'devtools.timeline',
@@ -66,7 +67,7 @@ function lastAtMost(sorted, t) {
   return lo - 1;
 }
 
-// The frames of one trace: [{ main, raster, frame, room, picture }], times in ms,
+// The frames of one trace: [{ main, raster, worker, frame, room, picture }], times in ms,
 // from the first frame the game drew to the last.
 export function framesOf(events) {
   const threads = new Map();
@@ -75,7 +76,7 @@ export function framesOf(events) {
   if (!first) return [];
   const main = `${first.pid}:${first.tid}`;
 
-  const begins = [], tasks = [], stamps = [], raster = [];
+  const begins = [], tasks = [], stamps = [], raster = [], worker = [];
   for (const e of events) {
     const thread = `${e.pid}:${e.tid}`;
     if (thread === main) {
@@ -85,13 +86,16 @@ export function framesOf(events) {
     } else if (e.ph === 'X' && ((e.pid === first.pid && e.name === 'RasterTask') ||
         (threads.get(thread) === 'CrGpuMain' && e.name === 'RunTask'))) {
       raster.push(e);
+    } else if (e.ph === 'X' && e.pid === first.pid && e.name === 'RunTask' &&
+        String(threads.get(thread)).startsWith('DedicatedWorker')) {
+      worker.push(e);
     }
   }
   begins.sort((a, b) => a - b);
   tasks.sort((a, b) => a.ts - b.ts);
   stamps.sort((a, b) => a.ts - b.ts);
 
-  const frames = begins.map(() => ({ main: 0, raster: 0, frame: null, room: null, picture: false }));
+  const frames = begins.map(() => ({ main: 0, raster: 0, worker: 0, frame: null, room: null, picture: false }));
   let end = -Infinity;
   for (const t of tasks) {
     if (t.ts < end) continue;  // a task nested in another (a nested run loop) is already counted
@@ -99,9 +103,11 @@ export function framesOf(events) {
     const i = lastAtMost(begins, end);
     if (i >= 0) frames[i].main += t.dur / 1000;
   }
-  for (const r of raster) {
-    const i = lastAtMost(begins, r.ts);
-    if (i >= 0) frames[i].raster += r.dur / 1000;
+  for (const [events, field] of [[raster, 'raster'], [worker, 'worker']]) {
+    for (const r of events) {
+      const i = lastAtMost(begins, r.ts);
+      if (i >= 0) frames[i][field] += r.dur / 1000;
+    }
   }
   for (const s of stamps) {
     const i = lastAtMost(begins, s.ts);
@@ -135,7 +141,7 @@ export function keyFrames(frames) {
 }
 
 // Each frame's best of several runs of one walk: its cheapest main-thread time (and
-// that run's raster time). A frame that only some runs had keeps the best of those.
+// that run's raster and worker times). A frame that only some runs had keeps the best of those.
 export function bestOf(runs) {
   const best = new Map();
   for (const run of runs) {
@@ -145,7 +151,7 @@ export function bestOf(runs) {
       else {
         b.runs += 1;
         b.picture ||= f.picture;
-        if (f.main < b.main) Object.assign(b, { main: f.main, raster: f.raster });
+        if (f.main < b.main) Object.assign(b, { main: f.main, raster: f.raster, worker: f.worker });
       }
     }
   }
