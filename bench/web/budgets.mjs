@@ -85,7 +85,7 @@ function stats(frames) {
     const v = frames.map((f) => f[field]);
     return { p50: percentile(v, 50), p95: percentile(v, 95), p99: percentile(v, 99), max: Math.max(...v) };
   };
-  return { frames: frames.length, main: spread('main'), raster: spread('raster'), worker: spread('worker') };
+  return { frames: frames.length, main: spread('main'), cpu: spread('cpu'), raster: spread('raster'), worker: spread('worker') };
 }
 
 // One play of a walk in a fresh browser context, traced in pieces.
@@ -135,7 +135,7 @@ async function measureFrames(browser, site, rate) {
       rooms: [...new Set(runs[0].map((f) => f.room).filter(Boolean))] };
     const s = stats(frames);
     console.log(`  ${rate}x ${walk.name.padEnd(18)} ${String(s.frames).padStart(6)} frames  main p50 ${fmt(s.main.p50)}` +
-      `  p95 ${fmt(s.main.p95)}  p99 ${fmt(s.main.p99)}  max ${fmt(s.main.max)}   raster p50 ${fmt(s.raster.p50)}` +
+      `  p95 ${fmt(s.main.p95)}  p99 ${fmt(s.main.p99)}  max ${fmt(s.main.max)}   cpu p99 ${fmt(s.cpu.p99)}   raster p50 ${fmt(s.raster.p50)}` +
       `  p95 ${fmt(s.raster.p95)}  max ${fmt(s.raster.max)}   worker p95 ${fmt(s.worker.p95)}`);
   }
   const all = Object.values(perWalk).flatMap((w) => w.frames);

@@ -26,16 +26,23 @@ export function writeSummary(result) {
       'each frame keeps its cheapest run; start to title is the fastest of as many first visits.' +
       (result.parallel ? ' The throttling rates were played at the same time, each in a browser of its own.' : ''),
     '',
+    `Walks of \`bench/walks\` played: ${result.walks.join(', ')} (each with the seed the headless runner uses; ` +
+      'the one that needs the SD card missing is left out, as a page\'s pictures are downloads). The frames that hand ' +
+      'out a picture of the design (save and share) are held to their own goal.',
+    '',
     '| Figure | Today | Goal | |',
     '|---|---:|---:|---|',
     ...result.checks.map((r) => `| ${r.name} | ${r.shown} | ${r.goalShown} | ${verdict(r.met)} |`),
     '',
-    'Main-thread time per animation frame (ms; raster and the GPU process, SwiftShader here, and the page\'s workers apart):',
+    'Main-thread time per animation frame (ms, wall time; CPU: the time the thread itself ran, without the waits for',
+    'a core on the shared machine nor the throttling\'s pauses; raster and the GPU process, SwiftShader here, and the',
+    'page\'s workers apart):',
     '',
-    '| Throttling | Frames | p50 | p95 | p99 | max | raster p50 | raster p95 | raster max | workers p95 |',
-    '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
+    '| Throttling | Frames | p50 | p95 | p99 | max | CPU p95 | CPU p99 | raster p50 | raster p95 | raster max | workers p95 |',
+    '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|',
     ...Object.values(result.frames).map((f) => `| ${f.rate}x | ${f.all.frames} | ${fmt(f.all.main.p50)} | ` +
-      `${fmt(f.all.main.p95)} | ${fmt(f.all.main.p99)} | ${fmt(f.all.main.max)} | ${fmt(f.all.raster.p50)} | ` +
+      `${fmt(f.all.main.p95)} | ${fmt(f.all.main.p99)} | ${fmt(f.all.main.max)} | ${fmt(f.all.cpu?.p95)} | ` +
+      `${fmt(f.all.cpu?.p99)} | ${fmt(f.all.raster.p50)} | ` +
       `${fmt(f.all.raster.p95)} | ${fmt(f.all.raster.max)} | ${fmt(f.all.worker?.p95)} |`),
     '',
     'Walk by walk (main-thread ms per frame):',

@@ -5,7 +5,9 @@
 // (see PAGE_PROBE) say which game frame and room it drew and whether it handed out a
 // picture. Raster and the GPU process's work (SwiftShader here, not a phone's GPU),
 // and the page's workers (which may draw the frame on the canvas), are summed apart
-// over the same spans.
+// over the same spans. Beside each frame's wall time on the main thread, `cpu` is
+// the CPU time the thread itself got in it: on a machine others share, the wall time
+// also holds the waits for a core, and the throttling's pauses show in it alone.
 
 export const TRACE_CATEGORIES = [
   'devtools.timeline',
@@ -67,7 +69,7 @@ function lastAtMost(sorted, t) {
   return lo - 1;
 }
 
-// The frames of one trace: [{ main, raster, worker, frame, room, picture }], times in ms,
+// The frames of one trace: [{ main, cpu, raster, worker, frame, room, picture }], times in ms,
 // from the first frame the game drew to the last.
 export function framesOf(events) {
   const threads = new Map();
@@ -95,13 +97,16 @@ export function framesOf(events) {
   tasks.sort((a, b) => a.ts - b.ts);
   stamps.sort((a, b) => a.ts - b.ts);
 
-  const frames = begins.map(() => ({ main: 0, raster: 0, worker: 0, frame: null, room: null, picture: false }));
+  const frames = begins.map(() => ({ main: 0, cpu: 0, raster: 0, worker: 0, frame: null, room: null, picture: false }));
   let end = -Infinity;
   for (const t of tasks) {
     if (t.ts < end) continue;  // a task nested in another (a nested run loop) is already counted
     end = t.ts + t.dur;
     const i = lastAtMost(begins, end);
-    if (i >= 0) frames[i].main += t.dur / 1000;
+    if (i >= 0) {
+      frames[i].main += t.dur / 1000;
+      frames[i].cpu += (t.tdur ?? t.dur) / 1000;
+    }
   }
   for (const [events, field] of [[raster, 'raster'], [worker, 'worker']]) {
     for (const r of events) {
@@ -141,7 +146,7 @@ export function keyFrames(frames) {
 }
 
 // Each frame's best of several runs of one walk: its cheapest main-thread time (and
-// that run's raster and worker times). A frame that only some runs had keeps the best of those.
+// that run's other times). A frame that only some runs had keeps the best of those.
 export function bestOf(runs) {
   const best = new Map();
   for (const run of runs) {
@@ -151,7 +156,7 @@ export function bestOf(runs) {
       else {
         b.runs += 1;
         b.picture ||= f.picture;
-        if (f.main < b.main) Object.assign(b, { main: f.main, raster: f.raster, worker: f.worker });
+        if (f.main < b.main) Object.assign(b, { main: f.main, cpu: f.cpu, raster: f.raster, worker: f.worker });
       }
     }
   }
