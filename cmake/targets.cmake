@@ -10,6 +10,8 @@
 #   game            src/game: the rooms and objects of the game itself
 #   runner          src/runner: the session that builds a game on a platform, and the
 #                   headless script language
+#   gpu             src/platform/gpu: the GPU compositor (OpenGL ES 3, WebGL2 on the web);
+#                   the frame recorder it replays from is in platform_core
 #   sdl             src/platform/sdl: the window, mixer audio and input (desktop only)
 #   desktop         src/platform/desktop: the desktop forms of the services
 #   web             src/platform/web: the browser's forms of the services
@@ -37,6 +39,8 @@ add_library(platform_core STATIC
   src/platform/number_text.cpp
   src/platform/question_queue.cpp
   src/platform/sdcard.cpp
+  src/platform/gpu/draw_list.cpp
+  src/platform/gpu/frame_recorder.cpp
   src/platform/render/frame_cache.cpp
   src/platform/render/frame_commands.cpp
   src/platform/render/lz4_block.cpp
@@ -50,12 +54,18 @@ add_library(platform_core STATIC
 target_include_directories(platform_core PUBLIC src ${SILKWARD_GENERATED})
 target_link_libraries(platform_core PUBLIC engine)
 
+add_library(gpu STATIC
+  src/platform/gpu/gl_api.cpp
+  src/platform/gpu/gl_compositor.cpp)
+target_link_libraries(gpu PUBLIC platform_core)
+
 add_library(game STATIC
   src/game/game.cpp
   src/game/rooms.cpp
   src/game/ads/ads.cpp
   src/game/character/compositor.cpp
   src/game/dressup/colour_rooms.cpp
+  src/game/dressup/design_picture.cpp
   src/game/dressup/finish.cpp
   src/game/dressup/hub.cpp
   src/game/dressup/item_buttons.cpp
@@ -65,9 +75,11 @@ add_library(game STATIC
   src/game/dressup/rooms.cpp
   src/game/dressup/skin_room.cpp
   src/game/dressup/subroom.cpp
+  src/game/dressup/subroom_confirm.cpp
   src/game/frontend/logo.cpp
   src/game/frontend/menus.cpp
   src/game/frontend/paths.cpp
+  src/game/frontend/promotion.cpp
   src/game/frontend/title.cpp
   src/game/minigames/card.cpp
   src/game/minigames/finish_game.cpp
@@ -103,8 +115,9 @@ else()
   add_library(sdl STATIC
     src/platform/sdl/mixer_audio.cpp
     src/platform/sdl/scale.cpp
+    src/platform/sdl/gl_window.cpp
     src/platform/sdl/window.cpp)
-  target_link_libraries(sdl PUBLIC platform_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  target_link_libraries(sdl PUBLIC platform_core gpu SDL2::SDL2 SDL2_mixer::SDL2_mixer)
 
   add_library(desktop STATIC
     src/platform/desktop/ads.cpp
@@ -133,7 +146,7 @@ else()
     file(CONFIGURE OUTPUT ${sdl_walls}/SDL2/${header} CONTENT
       "#error \"SDL belongs to src/platform/sdl and src/platform/desktop; this layer works through the platform's interfaces\"\n")
   endforeach()
-  foreach(layer engine platform_core game runner)
+  foreach(layer engine platform_core gpu game runner)
     target_include_directories(${layer} BEFORE PRIVATE ${sdl_walls})
   endforeach()
 endif()

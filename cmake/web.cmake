@@ -47,7 +47,7 @@ target_compile_definitions(runner PRIVATE SILKWARD_DEFAULT_PACK="/game/silkward.
 
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/src/platform/web/library_silkward.js)
 add_executable(silkward_web src/web_main.cpp)
-target_link_libraries(silkward_web PRIVATE runner web)
+target_link_libraries(silkward_web PRIVATE runner web gpu)
 set_target_properties(silkward_web PROPERTIES OUTPUT_NAME silkward SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 target_link_options(silkward_web PRIVATE
   -O2 -msimd128
@@ -55,6 +55,7 @@ target_link_options(silkward_web PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s EXPORTED_FUNCTIONS=['_malloc','_free']"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
+  "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2" -lGL
   -lidbfs.js --js-library ${WEB_LIBRARY})
 
 # The site: the page, its scripts, the service worker and manifest, the icons, the

@@ -4,7 +4,9 @@
 # command line's mistakes, and the window under an X server (Xvfb, 1366 x 768) with
 # a window manager: the first window fits, minimising pauses the game and its
 # sound, size, fullscreen and mute are remembered, reminders reach the desktop's
-# notification service, and without a display it stops at once.
+# notification service, the GPU compositor draws it fullscreen with the backdrop in
+# the bars and taps reach the game through them, and without a display it stops at
+# once.
 #
 #   scripts/test_desktop.sh [BUILD]      (default build/, built already)
 #
@@ -277,6 +279,70 @@ if start_game "$data" "$work/audio-3.raw"; then
   stop_game
 else
   bad "the window opens fullscreen" "$(cat "$game_log")"
+fi
+
+# The window drawn by the game's GPU compositor (on Mesa's software GL here, asked for
+# by name): the game as large as fits, the room's backdrop dimmed in the bars, and a
+# tap through the letterbox reaching the game's button.
+shot() { xwd -root -silent >"$1"; }
+# screen_stats XWD: the mean brightness of the left bar and of the game's middle.
+screen_stats() {
+  python3 - "$@" <<'PY'
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+h = struct.unpack(">25I", d[:100])
+w, hgt, bpl, off = h[4], h[5], h[12], h[0] + h[19] * 12
+def mean(x0, y0, x1, y1):
+    t = n = 0
+    for y in range(y0, y1, 4):
+        for x in range(x0, x1, 4):
+            p = off + y * bpl + x * 4
+            t += (d[p] + d[p + 1] + d[p + 2]) / 3; n += 1
+    return t / n
+print("%.1f %.1f" % (mean(0, 0, 400, hgt), mean(560, 100, 800, 700)))
+PY
+}
+# changed A B: the share of the game's pixels that differ between two screenshots.
+changed() {
+  python3 - "$@" <<'PY'
+import struct, sys
+a, b = (open(f, "rb").read() for f in sys.argv[1:3])
+h = struct.unpack(">25I", a[:100])
+bpl, off = h[12], h[0] + h[19] * 12
+diff = n = 0
+for y in range(0, 768, 3):
+    for x in range(453, 912, 3):
+        p = off + y * bpl + x * 4
+        diff += any(abs(a[p + i] - b[p + i]) > 24 for i in range(3)); n += 1
+print(int(100 * diff / n))
+PY
+}
+data="$work/gl-data"
+mkdir -p "$data"
+printf '[window]\nfullscreen=1\n' >"$data/settings.ini"
+if SILKWARD_RENDERER=gl LIBGL_ALWAYS_SOFTWARE=1 start_game "$data" "$work/audio-gl.raw"; then
+  check "the GPU compositor draws the window" wait_log 'drawing with the GPU compositor'
+  sleep 7  # the logo, then the title
+  read -r x y w h < <(geometry)
+  shot "$work/gl-title.xwd"
+  read -r bar middle < <(screen_stats "$work/gl-title.xwd")
+  if [ "${bar%.*}" -gt 20 ] && [ "${middle%.*}" -gt "${bar%.*}" ]; then
+    ok "fullscreen (${w}x${h}), the bars show the backdrop dimmed (brightness $bar beside $middle)"
+  else bad "the bars show the backdrop dimmed" "brightness $bar in the bar, $middle in the game, ${w}x${h}"; fi
+  xdotool mousemove --window "$game_wid" 300 300 click 1  # on the bar: nothing happens
+  sleep 1.5
+  shot "$work/gl-bar-tap.xwd"
+  xdotool mousemove --window "$game_wid" 682 480 click 1  # the start button, at (240, 500) in the game
+  sleep 1.5
+  shot "$work/gl-start-tap.xwd"
+  still=$(changed "$work/gl-title.xwd" "$work/gl-bar-tap.xwd")
+  moved=$(changed "$work/gl-title.xwd" "$work/gl-start-tap.xwd")
+  if [ "$still" -lt 10 ] && [ "$moved" -gt 40 ]; then
+    ok "a tap through the letterbox presses the start button ($still % of the game changed after a tap beside it, $moved % after)"
+  else bad "a tap through the letterbox presses the start button" "$still % changed beside, $moved % on it"; fi
+  stop_game
+else
+  bad "the window opens with the GPU compositor" "$(cat "$game_log")"
 fi
 
 # With no sound card and no sound server the game plays silently, says so in its debug

@@ -7,15 +7,18 @@
 // it can on the scripted platform, exactly as the headless runner does, and leaves
 // the last frame and the state dump in files for the page to show.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/gpu/gl_compositor.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "runner/headless.h"
@@ -29,6 +32,10 @@ struct App {
     std::unique_ptr<sw::Session> session;
     std::vector<std::uint32_t> rgba;
     std::string text;
+    // The WebGL2 context the GPU compositor draws the canvas with, if the page asked.
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    sw::GlApi api;
+    std::unique_ptr<sw::GlCompositor> compositor;
 };
 
 App& app() {
@@ -59,6 +66,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     o.pictures_dir = pictures_dir;
     o.pack_path = pack;
     o.seed = std::strtoull(seed, nullptr, 10);
+    o.record_frames = a.compositor != nullptr;
     auto host = std::make_unique<sw::WebPlatform>(data_dir, pictures_dir, scratch_dir);
     a.platform = host.get();
     a.session = std::make_unique<sw::Session>(o, std::move(host), &a.audio);
@@ -83,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_storage_changed() {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_frame_rgba() {
     App& a = app();
     if (!a.session) return nullptr;
+    if (sw::FrameRecorder* frames = a.session->frames()) frames->sync();
     const sw::Pixmap& screen = a.session->renderer().screen();
     a.rgba.resize(screen.px.size());
     const std::uint32_t* in = screen.px.data();
@@ -93,6 +102,50 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_frame_rgba() {
         out[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
     return reinterpret_cast<const std::uint8_t*>(out);
+}
+
+// From now on the canvas (a CSS selector) is drawn by the GPU compositor through
+// WebGL2, before sw_web_start; 0 if the browser has no WebGL2 for it, and the page
+// then shows the software frame.
+EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
+    App& a = app();
+    EmscriptenWebGLContextAttributes at;
+    emscripten_webgl_init_context_attributes(&at);
+    at.majorVersion = 2;
+    at.minorVersion = 0;
+    at.alpha = false;
+    at.depth = false;
+    at.stencil = false;
+    at.antialias = false;
+    at.premultipliedAlpha = true;
+    a.gl = emscripten_webgl_create_context(canvas, &at);
+    if (a.gl <= 0 || emscripten_webgl_make_context_current(a.gl) != EMSCRIPTEN_RESULT_SUCCESS) return 0;
+    a.api.link();
+    auto compositor = std::make_unique<sw::GlCompositor>(a.api);
+    std::string why;
+    if (!compositor->init(why)) {
+        std::fprintf(stderr, "screen: drawing the software frame, the GPU compositor cannot start: %s\n", why.c_str());
+        return 0;
+    }
+    a.compositor = std::move(compositor);
+    return 1;
+}
+
+// Draws the last frame at the canvas's backing size, w x h device pixels; with
+// `read` it then returns those pixels as opaque RGBA rows from the top (for tests).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int read) {
+    App& a = app();
+    sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr;
+    if (!a.compositor || !frames || w <= 0 || h <= 0) return nullptr;
+    a.compositor->draw(*frames, a.session->assets(), sw::GameArea::fit(w, h));
+    if (!read) return nullptr;
+    const sw::Pixmap shown = a.compositor->read(0, 0, w, h, h);
+    a.rgba.resize(shown.px.size());
+    for (size_t i = 0; i < shown.px.size(); ++i) {
+        const std::uint32_t p = shown.px[i];
+        a.rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+    return reinterpret_cast<const std::uint8_t*>(a.rgba.data());
 }
 
 // The pointer in room coordinates (0 press, 1 release, 2 move) and the back key (3).

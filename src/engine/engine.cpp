@@ -81,25 +81,15 @@ Instance* Engine::change_type(Instance* inst, const ObjectType& type) {
     return &n;
 }
 
-void Engine::deactivate(Instance* inst) {
-    if (inst) inst->active_ = false;
+void Engine::set_active(Instance* inst, bool active) {
+    if (inst) inst->active_ = active;
 }
-void Engine::deactivate(const ObjectType& type) {
+void Engine::set_active(const ObjectType& type, bool active) {
     for (auto& p : instances_)
-        if (p->alive_ && p->is(type)) p->active_ = false;
+        if (p->alive_ && p->is(type)) p->active_ = active;
 }
-void Engine::deactivate_all() {
-    for (auto& p : instances_) p->active_ = false;
-}
-void Engine::activate(Instance* inst) {
-    if (inst) inst->active_ = true;
-}
-void Engine::activate(const ObjectType& type) {
-    for (auto& p : instances_)
-        if (p->alive_ && p->is(type)) p->active_ = true;
-}
-void Engine::activate_all() {
-    for (auto& p : instances_) p->active_ = true;
+void Engine::set_all_active(bool active) {
+    for (auto& p : instances_) p->active_ = active;
 }
 
 void Engine::each(const ObjectType& type, const std::function<void(Instance&)>& fn) {

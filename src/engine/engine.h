@@ -119,12 +119,12 @@ public:
     void destroy(Instance* inst);
     Instance* change_type(Instance* inst, const ObjectType& type);
 
-    void deactivate(Instance* inst);
-    void deactivate(const ObjectType& type);
-    void deactivate_all();
-    void activate(Instance* inst);
-    void activate(const ObjectType& type);
-    void activate_all();
+    void deactivate(Instance* inst) { set_active(inst, false); }
+    void deactivate(const ObjectType& type) { set_active(type, false); }
+    void deactivate_all() { set_all_active(false); }
+    void activate(Instance* inst) { set_active(inst, true); }
+    void activate(const ObjectType& type) { set_active(type, true); }
+    void activate_all() { set_all_active(true); }
 
     // Live, active instances of a type (descendants included), in creation order.
     template <class T> void each(const std::function<void(T&)>& fn) {
@@ -167,6 +167,9 @@ public:
     void* user = nullptr;
 
 private:
+    void set_active(Instance* inst, bool active);
+    void set_active(const ObjectType& type, bool active);
+    void set_all_active(bool active);
     void run_phase(const std::function<void(Instance&)>& fn);
     void sweep();
     void enter_room(RoomId room, bool first);

@@ -10,10 +10,12 @@
 // may call its parent's handler explicitly (Parent::on_step()).
 #pragma once
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "assets.h"
@@ -155,6 +157,33 @@ private:
 
 template <class T> std::function<std::unique_ptr<Instance>()> maker() {
     return [] { return std::unique_ptr<Instance>(new T()); };
+}
+
+// The object types of a data-driven family, one a table row: each is named by
+// `name_of(row)`, carries its row and makes a `Leaf`, a child of `Parent`. A row
+// may be given by pointer. Rooms and instances point at these types, so they
+// stand in a deque, which never moves what it holds.
+template <class Leaf, class Parent, class Rows, class NameOf>
+std::deque<ObjectType> row_types(const Rows& rows, NameOf name_of) {
+    std::deque<ObjectType> types;
+    for (const auto& r : rows) {
+        const void* row;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(r)>>) row = r;
+        else row = &r;
+        types.push_back(ObjectType{std::string(name_of(r)), &Parent::static_type(), maker<Leaf>(), row});
+    }
+    return types;
+}
+
+template <class Leaf, class Parent, class Rows> std::deque<ObjectType> row_types(const Rows& rows) {
+    return row_types<Leaf, Parent>(rows, [](const auto& r) { return r.name; });
+}
+
+// The type of a family that carries `row`, or the family's first when none does.
+inline const ObjectType& type_of_row(const std::deque<ObjectType>& types, const void* row) {
+    for (const ObjectType& t : types)
+        if (t.row == row) return t;
+    return types.front();
 }
 
 }  // namespace sw

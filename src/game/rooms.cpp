@@ -4,6 +4,7 @@
 #include "ads/ads.h"
 #include "frontend/logo.h"
 #include "frontend/menus.h"
+#include "frontend/promotion.h"
 #include "frontend/title.h"
 #include "minigames/minigame_rooms.h"
 #include "rewards/prompts.h"

@@ -107,7 +107,9 @@ void Session::build(const SessionOptions& o, AudioDevice* audio) {
         clear_old_temps(o.pictures_dir + std::string(kScreenshotFolder).substr(std::string("/sdcard").size()));
     // Whoever runs the session decides what a missing pack means (the program stops).
     art_loaded_ = renderer_.load_pack(o.pack_path.empty() ? default_pack_path() : o.pack_path, assets_);
-    engine_ = std::make_unique<Engine>(assets_, renderer_, audio ? *audio : silent_);
+    if (o.record_frames) recorder_ = std::make_unique<FrameRecorder>(renderer_);
+    RenderBackend& backend = recorder_ ? static_cast<RenderBackend&>(*recorder_) : renderer_;
+    engine_ = std::make_unique<Engine>(assets_, backend, audio ? *audio : silent_);
     engine_->random().seed_with(o.seed);
     host_->set_sink([this](AsyncEvent e) { engine_->post_async(std::move(e)); });
     if (art_loaded_ || !o.require_art) game_ = std::make_unique<Game>(*engine_, host_->platform());

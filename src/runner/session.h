@@ -9,6 +9,7 @@
 #include "../engine/engine.h"
 #include "../game/game.h"
 #include "../platform/scripted/scripted.h"
+#include "../platform/gpu/frame_recorder.h"
 #include "../platform/render/soft_renderer.h"
 
 namespace sw {
@@ -31,6 +32,9 @@ struct SessionOptions {
     // Without its art the game is not built at all: the program says so and stops
     // (start() and step() then do nothing). Otherwise it runs with text alone.
     bool require_art = false;
+    // The GPU shows the screen: each frame's drawing calls are kept for it, and the
+    // software compositor draws only what the game reads back (see FrameRecorder).
+    bool record_frames = false;
 };
 
 class Session {
@@ -45,6 +49,8 @@ public:
     Game& game() { return *game_; }
     GameState& state() { return game_->state(); }
     SoftRenderer& renderer() { return renderer_; }
+    // The kept drawing calls, when the session records them; else null.
+    FrameRecorder* frames() { return recorder_.get(); }
     Assets& assets() { return assets_; }
     PlatformHost& host() { return *host_; }
     // The scripted platform, or null when the session runs on the desktop one.
@@ -63,7 +69,10 @@ public:
     // Steps until the room is `name`, at most `limit` frames; true if it got there.
     bool run_until_room(const std::string& name, int limit = 2000);
 
-    bool shot(const std::string& path) { return renderer_.save_screen_png(path); }
+    bool shot(const std::string& path) {
+        if (recorder_) recorder_->sync();
+        return renderer_.save_screen_png(path);
+    }
     std::string dump_json();
 
 private:
@@ -71,6 +80,7 @@ private:
 
     Assets assets_;
     SoftRenderer renderer_;
+    std::unique_ptr<FrameRecorder> recorder_;
     SilentAudio silent_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PlatformHost> host_;

@@ -1,8 +1,11 @@
 #include "window_loop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -91,6 +94,23 @@ int run_window(const SessionOptions& given) {
                      error.c_str());
         return 3;
     }
+    options.record_frames = window.uses_gl();
+    if (window.uses_gl()) {
+        // The art of the nearest density at or above the size the game is shown at
+        // on this display, fullscreen (1x, 2x or 3x). A software OpenGL draws every
+        // pixel on the CPU, where 3x art is nine times the work: it takes the 1x art,
+        // drawn once at its size and enlarged, as the software path shows it.
+        int w = 0, h = 0;
+        window.display_size(w, h);
+        const double scale = software_rasteriser(window.renderer_name())
+                                 ? 1
+                                 : std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        // A density whose pack is not there (an install without it) is passed over.
+        const std::string pack = options.pack_path.empty() ? default_pack_path() : options.pack_path;
+        options.density = std::clamp(int(std::ceil(scale - 1e-6)), 1, 3);
+        while (options.density > 1 && ::access(SoftRenderer::dense_pack_path(pack, options.density).c_str(), R_OK) != 0)
+            --options.density;
+    }
     MixerAudio audio;
     auto desktop = std::make_unique<DesktopPlatform>(options.data_dir, options.pictures_dir, options.verbose);
     DesktopPlatform* platform = desktop.get();
@@ -98,6 +118,8 @@ int run_window(const SessionOptions& given) {
     if (!session.art_loaded()) return report_missing_art(options.pack_path);
     audio.set_muted(settings.muted);
     DebugLog& log = *platform->platform().log;
+    if (!window.drawn_by().empty()) log.line(window.drawn_by());
+    if (window.uses_gl()) log.line("window: the art at " + std::to_string(options.density) + "x");
     audio.open(options.sounds_dir.empty() ? default_sounds_dir() : options.sounds_dir, log);
     platform->attach(window);
     window.show();
@@ -109,6 +131,12 @@ int run_window(const SessionOptions& given) {
         platform->notice(settings.muted ? "Sound off (M turns it back on)" : "Sound on");
     };
     session.start();
+    // The GPU draws the last frame's calls anew at the window's size; else the
+    // software's picture is shown scaled.
+    auto present = [&] {
+        return window.uses_gl() ? window.present(*session.frames(), session.assets())
+                                : window.present(session.renderer().screen());
+    };
 
     // Fixed-step logic: the game advances exactly one frame per 1/60 s of real time and
     // the window shows each new frame once, whatever pace the display keeps; between
@@ -141,7 +169,7 @@ int run_window(const SessionOptions& given) {
             next = Steady::now();
         }
         if (paused) {
-            if (!hidden) window.present(session.renderer().screen());  // the veil, once
+            if (!hidden) present();  // the veil, once
             window.wait_event(100);
             continue;
         }
@@ -157,7 +185,7 @@ int run_window(const SessionOptions& given) {
             // After a stall (a slow disk, a debugger) the game does not race to catch up.
             if (now >= next) next = now + tick;
             stats.step_ms += std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-            const bool shown = window.present(session.renderer().screen());
+            const bool shown = present();
             const double ms = std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
             stats.steps += steps;
             stats.frames += 1;

@@ -13,9 +13,7 @@ protected:
     Session& open(const char* category_button, const char* room, const std::string& save = "") {
         g.write_save(save);
         Session& s = g.start();
-        reach_hub(s);
-        EXPECT_TRUE(tap_on(s, category_button));
-        EXPECT_TRUE(s.run_until_room(room, 40));
+        EXPECT_TRUE(enter_from_hub(s, category_button, room));
         return s;
     }
     par_item_buttons* button(const char* name) { return static_cast<par_item_buttons*>(find(*g.session, name)); }

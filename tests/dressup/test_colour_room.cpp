@@ -14,9 +14,7 @@ namespace {
 Session& hijab_colour_room(GameFixture& g, const std::string& save = "") {
     g.write_save(save);
     Session& s = g.start();
-    reach_hub(s);
-    EXPECT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-    EXPECT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+    EXPECT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab"));
     s.step(32);
     EXPECT_TRUE(tap_on(s, "obj_btn_hijabA2B1"));
     EXPECT_TRUE(s.run_until_room("room_dressup_hijab_c", 20));

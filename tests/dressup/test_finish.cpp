@@ -13,9 +13,7 @@ namespace {
 
 Session& finish(GameFixture& g) {
     Session& s = g.start();
-    reach_hub(s);
-    EXPECT_TRUE(tap_on(s, "obj_mbtn_confirm"));
-    EXPECT_TRUE(s.run_until_room("room_finish", 30));
+    EXPECT_TRUE(enter_from_hub(s, "obj_mbtn_confirm", "room_finish", 30));
     return s;
 }
 

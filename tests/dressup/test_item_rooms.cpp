@@ -76,9 +76,7 @@ void wheel(Session& s, double notches) { s.engine().push_input({InputEvent::Kind
 TEST(MouseWheel, ScrollsTheItemRowWithinItsBoundsWithoutChoosing) {
     GameFixture f;
     Session& s = f.start();
-    reach_hub(s);
-    ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-    ASSERT_TRUE(s.run_until_room("room_dressup_hijab"));
+    ASSERT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab", 2000));
     s.step(60);
     Instance* first = find(s, "obj_btn_hijabA1B1");
     ASSERT_NE(first, nullptr);

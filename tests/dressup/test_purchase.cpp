@@ -12,6 +12,17 @@ namespace {
 
 class Purchase : public ItemRoom {};
 
+// Says yes in the buy dialog of hijab A1B3 with just its price to spend: the
+// diamonds go and the item is owned, both in the save.
+void buy_a1b3_with_the_last_200(Session& s, const GameFixture& g) {
+    ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
+    s.step(2);
+    EXPECT_EQ(s.state().coin, 0);
+    EXPECT_EQ(g.saved("player", "coins"), 0);
+    EXPECT_EQ(g.saved("hijab", "A1B3"), 1);
+    EXPECT_EQ(s.engine().audio().plays("snd_buy"), 1);
+}
+
 TEST_F(Purchase, APricedItemOpensTheBuyDialogOnlyWhenAffordable) {
     struct Case {
         double coins;
@@ -21,9 +32,7 @@ TEST_F(Purchase, APricedItemOpensTheBuyDialogOnlyWhenAffordable) {
         GameFixture fresh;
         fresh.write_save("[player]\ncoins=" + std::to_string(int(c.coins)) + "\n");
         Session& s = fresh.start();
-        reach_hub(s);
-        tap_on(s, "obj_mbtn_hijab");
-        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        ASSERT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab"));
         s.step(32);
         Instance* locked = find(s, "obj_btn_hijabA1B3");
         EXPECT_EQ(static_cast<par_item_buttons*>(locked)->price, 200);
@@ -46,12 +55,7 @@ TEST_F(Purchase, BuyingPaysSavesRestartsTheRoomAndTheItemIsThenFree) {
     EXPECT_EQ(dialog->item_price, 200);
     EXPECT_EQ(dialog->item_section, "hijab");
     EXPECT_EQ(dialog->item_key, "A1B3");
-    ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
-    s.step(2);
-    EXPECT_EQ(s.state().coin, 0);
-    EXPECT_EQ(g.saved("player", "coins"), 0);
-    EXPECT_EQ(g.saved("hijab", "A1B3"), 1);
-    EXPECT_EQ(s.engine().audio().plays("snd_buy"), 1);
+    ASSERT_NO_FATAL_FAILURE(buy_a1b3_with_the_last_200(s, g));
     EXPECT_EQ(find(s, "obj_buy"), nullptr) << "the room started afresh";
     par_item_buttons* bought = button("obj_btn_hijabA1B3");
     EXPECT_LT(bought->image_alpha, 0) << "fading in again";
@@ -106,9 +110,7 @@ TEST_F(Purchase, APurchaseTheSaveFileCannotTakeIsNotPaidAndThePlayerIsTold) {
         GameFixture g;
         g.write_save("[player]\ncoins=200\n");
         Session& s = g.start();
-        reach_hub(s);
-        ASSERT_TRUE(tap_on(s, "obj_mbtn_hijab"));
-        ASSERT_TRUE(s.run_until_room("room_dressup_hijab", 40));
+        ASSERT_TRUE(enter_from_hub(s, "obj_mbtn_hijab", "room_dressup_hijab"));
         s.step(32);
         auto* item = static_cast<par_item_buttons*>(find(s, "obj_btn_hijabA1B3"));
         s.tap(item->x, item->y);
@@ -142,12 +144,7 @@ TEST_F(Purchase, APurchaseTheSaveFileCannotTakeIsNotPaidAndThePlayerIsTold) {
         // The disk is fine again: the same item is bought once, for its price.
         s.tap(item->x, item->y);
         s.step(2);
-        ASSERT_TRUE(tap_on(s, "obj_buy_yes"));
-        s.step(2);
-        EXPECT_EQ(s.state().coin, 0);
-        EXPECT_EQ(g.saved("player", "coins"), 0);
-        EXPECT_EQ(g.saved("hijab", "A1B3"), 1);
-        EXPECT_EQ(s.engine().audio().plays("snd_buy"), 1);
+        ASSERT_NO_FATAL_FAILURE(buy_a1b3_with_the_last_200(s, g));
     }
 }
 

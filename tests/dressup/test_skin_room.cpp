@@ -7,9 +7,7 @@ namespace {
 
 Session& skin_room(GameFixture& g) {
     Session& s = g.start();
-    reach_hub(s);
-    EXPECT_TRUE(tap_on(s, "obj_mbtn_skin"));
-    EXPECT_TRUE(s.run_until_room("room_dressup_skin", 40));
+    EXPECT_TRUE(enter_from_hub(s, "obj_mbtn_skin", "room_dressup_skin"));
     return s;
 }
 

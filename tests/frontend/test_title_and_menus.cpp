@@ -2,6 +2,7 @@
 // screen, big buttons, particles and the back key between the menus.
 #include "game/frontend/logo.h"
 #include "game/frontend/menus.h"
+#include "game/frontend/promotion.h"
 #include "game/frontend/title.h"
 #include "game/state/control.h"
 #include "support/harness.h"

@@ -24,6 +24,17 @@ inline Session& enter_game(GameFixture& g, const std::string& room) {
     return s;
 }
 
+constexpr int kBannerFrames = 270;
+
+// Goes straight into a mini-game and waits out its start banner, so that the
+// pieces may be played.
+inline Session& enter_game_past_banner(GameFixture& g, const std::string& room) {
+    Session& s = enter_game(g, room);
+    s.step(kBannerFrames);
+    EXPECT_EQ(s.state().can_select, 1);
+    return s;
+}
+
 // Walks into a mini-game as a player does: from the start to the main menu, its Play
 // button, then the game's button on the mini-game menu. True once in `room`.
 inline bool play_from_the_menu(Session& s, const std::string& button, const std::string& room) {
@@ -33,7 +44,6 @@ inline bool play_from_the_menu(Session& s, const std::string& button, const std:
     return tap_on(s, button) && s.run_until_room(room);
 }
 
-constexpr int kBannerFrames = 270;
 
 inline par_room_game* controller(Session& s) {
     for (Instance* i : s.engine().all_instances())

@@ -11,18 +11,19 @@ namespace {
 
 class LetterMatch : public ::testing::Test {
 protected:
-    Session& play() {
-        Session& s = enter_game(g, "room_game_letter_match");
-        s.step(kBannerFrames);
-        EXPECT_EQ(s.state().can_select, 1);
-        return s;
-    }
+    Session& play() { return enter_game_past_banner(g, "room_game_letter_match"); }
     Session& s() { return *g.session; }
     // A press on the card in the next frame, after the last tap's release.
     void tap(par_card* c) {
         if (s().engine().pointer().down) s().step();
         s().tap(c->x, c->y);
         s().step();
+    }
+    // The first card in the deal that is not turned up, or null.
+    par_card* first_closed() {
+        for (par_card* c : cards(s()))
+            if (!c->open) return c;
+        return nullptr;
     }
     // The card of the same type as `c`.
     par_card* partner(par_card* c) {
@@ -44,6 +45,16 @@ protected:
             ++frames;
         }
         return frames;
+    }
+    // Turns up the first card and one of another type and lets the attempt be
+    // judged; the second card, now turning back.
+    par_card* miss() {
+        par_card* a = cards(s())[0];
+        par_card* b = stranger(a);
+        tap(a);
+        tap(b);
+        resolve();
+        return b;
     }
     int plays(const char* sound) { return s().engine().audio().plays(sound); }
     double tries() { return controller(s())->tries; }
@@ -160,11 +171,7 @@ TEST_F(LetterMatch, OnlyAFaceDownCardIsTakenAndNothingIsTakenWhileAnAttemptIsJud
 
 TEST_F(LetterMatch, ACardCaughtTurningBackTurnsStraightUpAgain) {
     Session& s = play();
-    par_card* a = cards(s)[0];
-    par_card* b = stranger(a);
-    tap(a);
-    tap(b);
-    resolve();
+    par_card* b = miss();
     ASSERT_EQ(plays("snd_wrong"), 1);
     s.step(5);
     tap(b);  // while it narrows with its face still shown
@@ -184,11 +191,7 @@ TEST_F(LetterMatch, ACardCaughtTurningBackTurnsStraightUpAgain) {
 
 TEST_F(LetterMatch, AnAttemptWaitsForItsFirstCardWhenTheSecondComesUpSooner) {
     Session& s = play();
-    par_card* a = cards(s)[0];
-    par_card* b = stranger(a);
-    tap(a);
-    tap(b);
-    resolve();
+    par_card* b = miss();
     par_card* c = stranger(b);
     tap(c);  // face down: a full 40-frame turn
     const long c_pressed = s.engine().frame_count();
@@ -206,12 +209,7 @@ TEST_F(LetterMatch, AQuickLastPairAfterAQuickMatchStillFinishesTheGame) {
     Session& s = play();
     // Six pairs the plain way.
     for (int pair = 0; pair < 6; ++pair) {
-        par_card* a = nullptr;
-        for (par_card* c : cards(s))
-            if (!c->open) {
-                a = c;
-                break;
-            }
+        par_card* a = first_closed();
         tap(a);
         tap(partner(a));
         resolve();
@@ -248,12 +246,7 @@ TEST_F(LetterMatch, OnePairAtATimeFromTheMenuScoresPaysOutAndLeadsBack) {
     s.step(kBannerFrames + 1);
 
     for (int pair = 0; pair < 8; ++pair) {
-        par_card* a = nullptr;
-        for (par_card* c : cards(s))
-            if (!c->open) {
-                a = c;
-                break;
-            }
+        par_card* a = first_closed();
         ASSERT_NE(a, nullptr);
         tap(a);
         tap(partner(a));

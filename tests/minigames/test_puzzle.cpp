@@ -70,12 +70,7 @@ std::vector<int> solution(const Board& start) {
 
 class SlidingPuzzle : public ::testing::Test {
 protected:
-    Session& play() {
-        Session& s = enter_game(g, "room_game_puzzle");
-        s.step(kBannerFrames);
-        EXPECT_EQ(s.state().can_select, 1);
-        return s;
-    }
+    Session& play() { return enter_game_past_banner(g, "room_game_puzzle"); }
     Session& s() { return *g.session; }
     par_puzzle_moveable* tile_at(int cell) {
         for (par_puzzle_moveable* t : tiles(s()))

@@ -111,6 +111,12 @@ bool tap_on(Session& s, const std::string& type_name) {
     return true;
 }
 
+bool enter_from_hub(Session& s, const std::string& button, const std::string& room, int limit) {
+    reach_hub(s);
+    if (::testing::Test::HasFatalFailure()) return false;
+    return tap_on(s, button) && s.run_until_room(room, limit);
+}
+
 SpriteId EngineFixture::solid(const std::string& name, int w, int h, std::uint32_t argb, int ox, int oy) {
     return renderer.add_sprite(assets, name, w, h, {std::vector<std::uint32_t>(size_t(w * h), argb)}, ox, oy);
 }

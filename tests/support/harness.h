@@ -65,6 +65,9 @@ void reach_main_menu(Session& s);
 void reach_hub(Session& s);
 // Taps the centre of the first instance of a type; false if there is none.
 bool tap_on(Session& s, const std::string& type_name);
+// From a fresh start, walks to the hub and taps one of its buttons; false unless
+// that leads into `room` within `limit` frames.
+bool enter_from_hub(Session& s, const std::string& button, const std::string& room, int limit = 40);
 
 // A bare engine over the software renderer, for testing the runtime itself.
 struct EngineFixture {

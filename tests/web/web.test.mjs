@@ -348,6 +348,45 @@ describe('the game in a phone browser', () => {
 const SCRIPTS = [['menu.txt', {}], ['hub.txt', {}], ['dialog.txt', {}], ['colour.txt', {}], ['finish.txt', {}],
   ['puzzle.txt', {}], ['menu.txt', { seed: 7, clock: '2027-01-05 21:30:00', network: 'off', frames: 700 }]];
 
+describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
+  // Levels of a channel the GPU's blending may round differently from the software.
+  const TOLERANCE = 3;
+  test('with ?gpu=1 the canvas is drawn by WebGL2, like the software frame, and the game plays alike', async () => {
+    // A page whose canvas is the game's own 480 x 800 device pixels, so the two
+    // frames compare pixel by pixel.
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(`${site.url}?gpu=1`);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await waitFrames(page, 330);  // the logo, then the title's start button
+      const frames = [];
+      for (const [x, y, room] of [[null, null, null], [240, 500, 'room_ads'], [392, 64, 'room_menu']]) {
+        if (x !== null) {
+          await tapRoom(page, x, y);
+          await waitRoom(page, room);
+          await waitFrames(page, 40);
+        }
+        frames.push(await page.evaluate((tolerance) => {
+          const g = window.silkward.gpuFrame(), s = window.silkward.softFrame();
+          if (!g) return { gpu: window.silkward.gpu };
+          let over = 0, max = 0;
+          for (let i = 0; i < s.length; ++i) {
+            const d = Math.abs(g.rgba[i] - s[i]);
+            if (d > max) max = d;
+            if (d > tolerance) ++over;
+          }
+          return { gpu: window.silkward.gpu, width: g.width, height: g.height, over, max, room: window.silkward.room() };
+        }, TOLERANCE));
+      }
+      for (const f of frames) {
+        assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
+        assert.deepEqual([f.width, f.height], [480, 800]);
+        assert.equal(f.over, 0, `${f.room}: ${f.over} channels off by more than ${TOLERANCE} (at most ${f.max})`);
+      }
+    }, { width: 480, height: 800, deviceScaleFactor: 1 });
+  });
+});
+
 describe('native and web agree', () => {
   for (const [script, options] of SCRIPTS) {
     test(`${script} ${JSON.stringify(options)}: the same last frame and the same dump`, async () => {

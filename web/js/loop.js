@@ -23,8 +23,10 @@ function end() {
 }
 
 function showFrame() {
-  const ptr = game._sw_web_frame_rgba();
-  if (ptr) present(new Uint8ClampedArray(game.HEAPU8.buffer, ptr, W * H * 4));
+  present(() => {
+    const ptr = game._sw_web_frame_rgba();
+    return ptr ? new Uint8ClampedArray(game.HEAPU8.buffer, ptr, W * H * 4) : null;
+  });
 }
 
 function tick(ts) {

@@ -10,8 +10,9 @@ import { audioState, loadSounds, prepareAudio, stopAll } from './audio.js';
 import { armBackGesture } from './input.js';
 import { copiesDone, openVersionCache, startModule } from './loader.js';
 import { startLoop } from './loop.js';
-import { fail, log, page, reportMode, setGame } from './page.js';
+import { fail, H, log, page, reportMode, setGame, W } from './page.js';
 import { replay } from './replay.js';
+import { canvas, drawWithGpu, wantGpu } from './screen.js';
 import { noticeText, showWaiting, stopWaiting } from './notice.js';
 import { armReminders, clearServices, hooks } from './services.js';
 import { flush, holdSave, openSave, whenLost } from './storage.js';
@@ -32,6 +33,16 @@ function registerWorker() {
 // could not be read.
 function startGame(m, build) {
   const seed = String(Math.floor(Math.random() * 2 ** 32));
+  page.gpu = wantGpu && m.ccall('sw_web_gl_start', 'number', ['string'], ['#screen']) === 1;
+  drawWithGpu(page.gpu ? m : null);
+  // For the tests: the frame as the GPU draws it at the canvas's size, and the
+  // software's 480 x 800 frame, as RGBA bytes.
+  page.gpuFrame = () => {
+    const ptr = m._sw_web_gl_present(canvas.width, canvas.height, 1);
+    return ptr ? { width: canvas.width, height: canvas.height,
+      rgba: Array.from(new Uint8Array(m.HEAPU8.buffer, ptr, canvas.width * canvas.height * 4)) } : null;
+  };
+  page.softFrame = () => Array.from(new Uint8Array(m.HEAPU8.buffer, m._sw_web_frame_rgba(), W * H * 4));
   const ok = m.ccall('sw_web_start', 'number', ['string', 'string', 'string', 'string', 'string'],
     ['/data', '/pictures', '/scratch', build.pack, seed]);
   if (!ok) log('the art could not be read');

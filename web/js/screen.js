@@ -5,7 +5,10 @@
 // Where the browser lets a worker draw on the canvas, the enlarging happens there
 // (present_worker.js) and the page only hands over each frame's bytes; a frame that
 // comes while the worker is still drawing waits, and only the newest is drawn.
-import { H, page, W } from './page.js';
+//
+// With ?gpu=1 the game's own GPU compositor draws the canvas through WebGL2 at its
+// backing size instead, where the browser has WebGL2 (else the page draws as above).
+import { H, page, reportMode, W } from './page.js';
 
 const canvas = document.getElementById('screen');
 const loading = document.getElementById('loading');
@@ -80,9 +83,43 @@ function inWorker(url) {
   };
 }
 
+// The game draws the canvas itself; a canvas has one kind of context, so nothing
+// else takes one until the game says whether it has WebGL2.
+function byGame() {
+  let game = null;
+  return {
+    gpu: true,
+    resize(w, h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (game && haveFrame) game._sw_web_gl_present(w, h, 0);
+    },
+    frame() {
+      if (game) game._sw_web_gl_present(canvas.width, canvas.height, 0);
+    },
+    use(m) {
+      game = m;
+    },
+  };
+}
+
+export const wantGpu = !reportMode && new URLSearchParams(location.search).get('gpu') === '1';
 const worker = document.querySelector('script[data-present]');
-const target = worker && canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas
-  ? inWorker(worker.dataset.present) : onPage();
+const softTarget = () => (worker && canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas
+  ? inWorker(worker.dataset.present) : onPage());
+let target = wantGpu ? byGame() : softTarget();
+
+// Whether the game's GPU compositor draws the canvas from now on (`game` is its
+// module, null when it cannot); without it the page draws the frames itself.
+export function drawWithGpu(game) {
+  if (!target.gpu) return;
+  if (game) {
+    target.use(game);
+    return;
+  }
+  target = softTarget();
+  target.resize(canvas.width, canvas.height);
+}
 
 // The backing store's size in device pixels.
 page.store = () => (target.size ? target.size() : [canvas.width, canvas.height]);
@@ -131,9 +168,16 @@ function shown() {
   }
 }
 
-// The game's last frame, as 480 x 800 RGBA bytes.
+// The game's last frame: drawn by the game's GPU compositor, or given as 480 x 800
+// RGBA bytes by `rgba()`.
 export function present(rgba) {
-  target.frame(rgba);
+  if (target.gpu) {
+    target.frame();
+  } else {
+    const bytes = rgba();
+    if (!bytes) return;
+    target.frame(bytes);
+  }
   shown();
 }
 

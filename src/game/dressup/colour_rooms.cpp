@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "../../engine/colour.h"
 #include "../../engine/engine.h"
 #include "../character/compositor.h"
 #include "../game.h"
-#include "confirm_button.h"
 
 namespace sw {
 
@@ -61,12 +61,13 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        for (const CategoryRow& r : categories()) {
-            if (!r.worn()) continue;
-            out.controllers.push_back(
-                ObjectType{r.colour_controller, &par_colour_room::static_type(), maker<ColourRoomController>(), &r});
-            out.confirms.push_back(ObjectType{r.colour_confirm, &par_colour_confirm::static_type(), maker<ColourConfirm>(), &r});
-        }
+        std::vector<const CategoryRow*> worn;
+        for (const CategoryRow& r : categories())
+            if (r.worn()) worn.push_back(&r);
+        out.controllers = row_types<ColourRoomController, par_colour_room>(
+            worn, [](const CategoryRow* r) { return r->colour_controller; });
+        out.confirms =
+            row_types<ColourConfirm, par_colour_confirm>(worn, [](const CategoryRow* r) { return r->colour_confirm; });
         return out;
     }();
     return t;
@@ -226,6 +227,21 @@ void obj_color2::on_create() {
     set_sprite("spr_color2");
 }
 
+namespace {
+
+// The editor shows either the sliders or the ring and the box; the others wait
+// off screen, where no finger reaches them.
+void show_editor(Engine& e, bool sliders) {
+    e.each<par_color_slider>([&](par_color_slider& s) {
+        s.visible = sliders;
+        s.x = sliders ? kSliderX : s.xstart;
+    });
+    e.each<obj_color_ring>([&](obj_color_ring& r) { r.x = sliders ? -480 : r.xstart; });
+    e.each<obj_color_box>([&](obj_color_box& b) { b.x = sliders ? -480 : b.xstart; });
+}
+
+}  // namespace
+
 void obj_btnRGB::on_create() {
     par_color_buttons::on_create();
     set_sprite("spr_btnRGB");
@@ -233,12 +249,7 @@ void obj_btnRGB::on_create() {
 
 void obj_btnRGB::on_released() {
     if (!enable) return;
-    engine().each<par_color_slider>([](par_color_slider& s) {
-        s.visible = true;
-        s.x = kSliderX;
-    });
-    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = -480; });
-    engine().each<obj_color_box>([](obj_color_box& b) { b.x = -480; });
+    show_editor(engine(), true);
     Instance* now = engine().change_type(this, obj_btnHSV::static_type());
     now->set_sprite("spr_btnHSV");
 }
@@ -250,12 +261,7 @@ void obj_btnHSV::on_create() {
 
 void obj_btnHSV::on_released() {
     if (!enable) return;
-    engine().each<par_color_slider>([](par_color_slider& s) {
-        s.visible = false;
-        s.x = s.xstart;
-    });
-    engine().each<obj_color_ring>([](obj_color_ring& r) { r.x = r.xstart; });
-    engine().each<obj_color_box>([](obj_color_box& b) { b.x = b.xstart; });
+    show_editor(engine(), false);
     Instance* now = engine().change_type(this, obj_btnRGB::static_type());
     now->set_sprite("spr_btnRGB");
 }
@@ -353,35 +359,6 @@ void par_color_slider::on_draw() {
     const Box box = bbox();
     d.rect(m - 2, box.top - 1, m + 2, box.bottom, kWhite, image_alpha);
     d.set_alpha(1);
-}
-
-void par_colour_confirm::on_create() {
-    set_sprite("spr_confirm");
-    image_alpha = 0;
-    image_xscale = image_yscale = 0;
-}
-
-void par_colour_confirm::on_step() {
-    if (!disappear) confirm_appear(*this, enable);
-    else confirm_leave(*this, confirm);
-}
-
-void par_colour_confirm::on_pressed() {
-    if (!enable) return;
-    disappear = true;
-    confirm = true;
-    engine().audio().play("snd_confirm");
-    par_colour_room* r = engine().first<par_colour_room>();
-    if (!r) return;
-    r->confirm = true;
-    r->ending = true;
-    engine().each<par_color_buttons>([](par_color_buttons& b) {
-        b.disappear = true;
-        b.enable = false;
-    });
-    r->commit();
-    r->enable = false;
-    enable = false;
 }
 
 }  // namespace sw

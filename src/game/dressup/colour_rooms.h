@@ -5,6 +5,7 @@
 #pragma once
 #include "../state/categories.h"
 #include "subroom.h"
+#include "subroom_confirm.h"
 
 namespace sw {
 
@@ -22,7 +23,7 @@ public:
     Colour slot_colour(int slot) const;
     void set_slot(int slot, Colour c);
     // Commits the pending garment and both slot colours to the outfit.
-    void commit();
+    void commit() override;
 
 protected:
     double start_level() const override { return 100; }
@@ -138,13 +139,8 @@ class obj_colorB : public par_color_slider {
 };
 
 // The confirm of a colour room (obj_hijab_confirm, obj_abaya_confirm, ...).
-class par_colour_confirm : public Instance {
-    SW_PARENT(par_colour_confirm, Instance)
-public:
-    bool disappear = false, enable = false, confirm = false;
-    void on_create() override;
-    void on_step() override;
-    void on_pressed() override;
+class par_colour_confirm : public par_subroom_confirm {
+    SW_PARENT(par_colour_confirm, par_subroom_confirm)
 };
 
 void add_colour_rooms(class Engine& engine);

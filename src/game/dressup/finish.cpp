@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "../../engine/engine.h"
 #include "../../platform/clock.h"
@@ -28,6 +26,15 @@ void disable_buttons(Engine& e) {
     e.each<par_finish_buttons>([](par_finish_buttons& b) { b.enable = false; });
 }
 
+// Share and save picture the design without the buttons: a press hides them, and
+// the tab's alarm takes the picture once a frame has been drawn without them.
+void press_picture_tab(par_finish_tab& tab) {
+    if (!tab.enable || !tab.visible) return;
+    tab.engine().audio().play("snd_confirm");
+    show_buttons(tab.engine(), false);
+    tab.alarm[0] = 1;
+}
+
 // The watermarks and the diamond display sliding away, at a level.
 void draw_finish_layer(Game& g, double level) {
     Engine& e = g.engine();
@@ -36,82 +43,6 @@ void draw_finish_layer(Game& g, double level) {
     d.sprite_ext(e.sprite("spr_watermark_link"), 0, 0, 800, 1, 1, 0, kWhite, level / 100);
     d.set_alpha(1);
     interface_draw_at(g, -2.4 * level);
-}
-
-// The screen image of the last drawn frame over opaque black, written as a PNG.
-bool capture(Game& g, const std::string& path) {
-    RenderBackend& r = g.engine().renderer();
-    const SurfaceId s = r.surface_create(kRoomWidth, kRoomHeight);
-    r.set_target(s);
-    r.clear(kBlack, 1);
-    r.set_blend(Blend::PremultipliedOver);
-    r.draw_surface(kScreen, 0, 0);
-    r.set_blend(Blend::Normal);
-    r.set_target(kScreen);
-    const bool ok = r.surface_save_png(s, path);
-    r.surface_free(s);
-    return ok;
-}
-
-}  // namespace
-
-std::string design_file_name(double now) {
-    const LocalTime t = local_time(now);
-    char name[96];
-    std::snprintf(name, sizeof name, "/tallowfynch/SilkwardStudio/Design%d%d%d%d%d%d.png", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return name;
-}
-
-std::string numbered_design_name(const std::string& name, int n) {
-    if (n <= 1) return name;
-    const size_t dot = name.rfind(".png");
-    return name.substr(0, dot) + "-" + std::to_string(n) + name.substr(dot);
-}
-
-namespace {
-
-// The PNG writer does not notice a card that fills up part way, so the picture is
-// looked at: a whole PNG ends with its IEND chunk.
-bool whole_png(const std::string& path) {
-    static const char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() < std::streamoff(8 + sizeof kEnd)) return false;
-    char tail[sizeof kEnd];
-    in.seekg(-std::streamoff(sizeof kEnd), std::ios::end);
-    in.read(tail, sizeof tail);
-    return bool(in) && std::memcmp(tail, kEnd, sizeof kEnd) == 0;
-}
-
-// The picture is drawn into a file of its own first and then given the first free
-// name of the moment: two saves in one second, or on 11 January and 1 November at the
-// same time of day, make two pictures, and an earlier one is never written over.
-// Returns the name on the card, or "" if no picture was stored.
-std::string store_design(Game& g, const std::string& name) {
-    Platform& p = g.platform();
-    const std::string first = p.sdcard->local_path(std::string("/sdcard") + name);
-    if (first.empty()) return "";
-    std::string why;
-    const std::string tmp = make_temp_beside(first, &why);
-    if (tmp.empty()) {
-        g.debug("could not write the design: " + why);
-        return "";
-    }
-    if (!capture(g, tmp) || !whole_png(tmp)) {
-        g.debug("could not write the design to " + tmp);
-        std::remove(tmp.c_str());
-        return "";
-    }
-    for (int n = 1; n <= kMaxDesignsPerSecond; ++n) {
-        const std::string card = numbered_design_name(name, n);
-        const std::string local = p.sdcard->local_path(std::string("/sdcard") + card);
-        const Placed placed = local.empty() ? Placed::Failed : place_file(tmp, local, &why);
-        if (placed == Placed::Done) return card;
-        if (placed == Placed::Failed) break;
-    }
-    g.debug("could not name the design " + name + (why.empty() ? "" : ": " + why));
-    std::remove(tmp.c_str());
-    return "";
 }
 
 }  // namespace
@@ -197,12 +128,7 @@ void obj_fbtn_share::on_create() {
     set_sprite("spr_fbtn_share");
 }
 
-void obj_fbtn_share::on_pressed() {
-    if (!enable || !visible) return;
-    engine().audio().play("snd_confirm");
-    show_buttons(engine(), false);
-    alarm[0] = 1;
-}
+void obj_fbtn_share::on_pressed() { press_picture_tab(*this); }
 
 void obj_fbtn_share::on_alarm(int index) {
     if (index != 0) return;
@@ -215,12 +141,7 @@ void obj_fbtn_save::on_create() {
     set_sprite("spr_fbtn_save");
 }
 
-void obj_fbtn_save::on_pressed() {
-    if (!enable || !visible) return;
-    engine().audio().play("snd_confirm");
-    show_buttons(engine(), false);
-    alarm[0] = 1;
-}
+void obj_fbtn_save::on_pressed() { press_picture_tab(*this); }
 
 void obj_fbtn_save::on_alarm(int index) {
     if (index == 0) save_screenshot(game_of(*this));
@@ -313,14 +234,8 @@ void obj_pause_reset_yes::on_pressed() {
     close(engine());
 }
 
-void obj_pause_reset_no::on_pressed() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_pause_reset_no::on_pressed() { dismiss(); }
 
-void obj_pause_save_ok::on_pressed() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_pause_save_ok::on_pressed() { dismiss(); }
 
 }  // namespace sw

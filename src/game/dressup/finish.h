@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../ui/dialog.h"
+#include "design_picture.h"
 
 namespace sw {
 
@@ -143,14 +144,7 @@ public:
     void on_pressed() override;
 };
 
-class Game;
-// Where saved designs go, and the name a save at the current moment gets.
-constexpr const char* kScreenshotFolder = "/sdcard/tallowfynch/SilkwardStudio";
-std::string design_file_name(double now);
-// The n-th picture saved under one name: the name itself, then "-2", "-3" … before ".png".
-std::string numbered_design_name(const std::string& name, int n);
-// More saves than this within one second are refused rather than numbered on.
-constexpr int kMaxDesignsPerSecond = 1000;
+// What the finish screen's save and share buttons do once the buttons are hidden.
 void save_screenshot(Game& game);
 void share_screenshot(Game& game);
 

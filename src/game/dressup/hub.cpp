@@ -28,12 +28,7 @@ const std::vector<WheelRow>& wheel() {
 class CategoryButton final : public par_mbtn {};
 
 const std::deque<ObjectType>& category_types() {
-    static const std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const WheelRow& r : wheel())
-            t.push_back(ObjectType{r.name, &par_mbtn::static_type(), maker<CategoryButton>(), &r});
-        return t;
-    }();
+    static const std::deque<ObjectType> types = row_types<CategoryButton, par_mbtn>(wheel());
     return types;
 }
 

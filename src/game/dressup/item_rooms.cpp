@@ -49,11 +49,10 @@ struct Types {
 const Types& types() {
     static const Types t = [] {
         Types out;
-        for (const CategoryRow& c : categories()) {
+        for (const CategoryRow& c : categories())
             out.parents.push_back(ObjectType{c.button_parent, &par_item_buttons::static_type(), nullptr});
-            out.controllers.push_back(
-                ObjectType{c.room_controller, &par_item_room::static_type(), maker<ItemRoomController>(), &c});
-        }
+        out.controllers = row_types<ItemRoomController, par_item_room>(
+            categories(), [](const CategoryRow& c) { return c.room_controller; });
         for (const ItemRow& r : catalogue())
             out.buttons.push_back(ObjectType{r.name, &out.parents[size_t(r.category)], maker<ItemButton>(), &r});
         return out;

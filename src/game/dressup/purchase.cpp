@@ -97,14 +97,8 @@ void obj_buy_yes::on_released() {
     engine().room_restart();
 }
 
-void obj_buy_no::on_released() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_buy_no::on_released() { dismiss(); }
 
-void obj_buy_ok::on_released() {
-    close(engine());
-    engine().audio().play("snd_confirm");
-}
+void obj_buy_ok::on_released() { dismiss(); }
 
 }  // namespace sw

@@ -6,7 +6,6 @@
 #include "../../engine/engine.h"
 #include "../character/compositor.h"
 #include "../game.h"
-#include "confirm_button.h"
 
 namespace sw {
 
@@ -31,6 +30,8 @@ void obj_room_dressup_skin::dismiss_controls() {
         s->enable = false;
     }
 }
+
+void obj_room_dressup_skin::commit() { state_of(*this).outfit.chr_skin = skin; }
 
 void obj_room_dressup_skin::draw_content() {
     const Outfit& o = state_of(*this).outfit;
@@ -75,34 +76,6 @@ void obj_select_skin::on_draw() {
     d.set_alpha(1);
 }
 
-void obj_skin_confirm::on_create() {
-    set_sprite("spr_confirm");
-    image_alpha = 0;
-    image_xscale = image_yscale = 0;
-}
-
-void obj_skin_confirm::on_step() {
-    // Enabled only once the slider is there to set the tone.
-    if (!disappear) confirm_appear(*this, enable, engine().exists(obj_select_skin::static_type()));
-    else confirm_leave(*this, confirm);
-}
-
-void obj_skin_confirm::on_pressed() {
-    if (!enable) return;
-    disappear = true;
-    confirm = true;
-    engine().audio().play("snd_confirm");
-    auto* room = engine().first<obj_room_dressup_skin>();
-    if (!room) return;
-    room->confirm = true;
-    room->ending = true;
-    if (auto* s = engine().first<obj_select_skin>()) {
-        s->disappear = true;
-        s->enable = false;
-    }
-    state_of(*this).outfit.chr_skin = room->skin;
-    enable = false;
-    room->enable = false;
-}
+bool obj_skin_confirm::ready() const { return engine().exists(obj_select_skin::static_type()); }
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 // current hijab; the confirm stores it in the outfit, the back key keeps the old one.
 #pragma once
 #include "subroom.h"
+#include "subroom_confirm.h"
 
 namespace sw {
 
@@ -17,6 +18,7 @@ protected:
     const char* confirm_room() const override { return "room_dressup_main"; }
     const char* back_room() const override { return "room_dressup_main"; }
     void dismiss_controls() override;
+    void commit() override;
     void draw_content() override;
 };
 
@@ -30,13 +32,12 @@ public:
     void on_draw() override;
 };
 
-class obj_skin_confirm : public Instance {
-    SW_OBJECT(obj_skin_confirm, Instance)
-public:
-    bool disappear = false, enable = false, confirm = false;
-    void on_create() override;
-    void on_step() override;
-    void on_pressed() override;
+// Enabled only once the slider is there to set the tone.
+class obj_skin_confirm : public par_subroom_confirm {
+    SW_OBJECT(obj_skin_confirm, par_subroom_confirm)
+
+protected:
+    bool ready() const override;
 };
 
 }  // namespace sw

@@ -34,6 +34,14 @@ void par_subroom::on_back() {
     dismiss_controls();
 }
 
+void par_subroom::keep_choice() {
+    confirm = true;
+    ending = true;
+    enable = false;
+    dismiss_controls();
+    commit();
+}
+
 void par_subroom::on_draw() {
     Game& g = game_of(*this);
     Draw& d = draw();

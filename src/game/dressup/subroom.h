@@ -18,6 +18,9 @@ public:
     void on_room_start() override;
     void on_back() override;
     void on_draw() override;
+    // The confirm was pressed: the controls go, the room's choice is kept in the
+    // outfit and the room is left towards its confirm room.
+    void keep_choice();
 
 protected:
     // What each sub-room gives the frame.
@@ -25,6 +28,7 @@ protected:
     virtual const char* confirm_room() const = 0;
     virtual const char* back_room() const = 0;
     virtual void dismiss_controls() = 0;
+    virtual void commit() {}
     virtual void draw_content() {}
     // Raises the level, or lowers it while leaving and changes room at 0.
     void level_step();

@@ -25,13 +25,8 @@ const BigButtonRow kBigButtons[] = {
 
 class BigButton final : public par_big_button {};
 
-std::deque<ObjectType>& big_button_types() {
-    static std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const BigButtonRow& r : kBigButtons)
-            t.push_back(ObjectType{r.name, &par_big_button::static_type(), maker<BigButton>(), &r});
-        return t;
-    }();
+const std::deque<ObjectType>& big_button_types() {
+    static const std::deque<ObjectType> types = row_types<BigButton, par_big_button>(kBigButtons);
     return types;
 }
 

@@ -4,7 +4,6 @@
 
 #include "../character/compositor.h"
 #include "../game.h"
-#include "menus.h"
 #include "paths.h"
 #include "silkward/settings.h"
 
@@ -120,15 +119,5 @@ void obj_particle_small::on_create() {
     set_sprite("spr_particle_small");
     par_particle::on_create();
 }
-
-void obj_skipads::on_pressed() { engine().goto_room("room_menu"); }
-
-// The main menu follows the promotion; it is made ready while the promotion stands still.
-void obj_adsbig::on_create() {
-    set_sprite("spr_adsbig");
-    main_menu_prefetch(game_of(*this));
-}
-
-void obj_adsbig::on_pressed() { game_of(*this).platform().links->open(settings::kStoreFreeEdition); }
 
 }  // namespace sw

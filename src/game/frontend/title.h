@@ -1,5 +1,5 @@
-// The title screen and the promotion screen: the wordmark, the start button, the
-// more-games link, the drifting sparks, and the promotion's two buttons.
+// The title screen: the wordmark, the start button, the more-games link and the
+// drifting sparks.
 #pragma once
 #include "../../engine/instance.h"
 
@@ -64,20 +64,6 @@ protected:
     const Path& path() const override;
     double base_speed() const override { return 2; }
     void on_create() override;
-};
-
-class obj_skipads : public Instance {
-    SW_OBJECT(obj_skipads, Instance)
-public:
-    void on_create() override { set_sprite("spr_skipads"); }
-    void on_pressed() override;
-};
-
-class obj_adsbig : public Instance {
-    SW_OBJECT(obj_adsbig, Instance)
-public:
-    void on_create() override;
-    void on_pressed() override;
 };
 
 }  // namespace sw

@@ -12,13 +12,8 @@ namespace {
 
 class Card final : public par_card {};
 
-std::deque<ObjectType>& card_types() {
-    static std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const CardRow& r : card_rows())
-            t.push_back(ObjectType{r.name, &par_card::static_type(), maker<Card>(), &r});
-        return t;
-    }();
+const std::deque<ObjectType>& card_types() {
+    static const std::deque<ObjectType> types = row_types<Card, par_card>(card_rows());
     return types;
 }
 
@@ -41,9 +36,7 @@ const std::vector<CardRow>& card_rows() {
 }
 
 const ObjectType& card_type(const CardRow& row) {
-    for (const ObjectType& t : card_types())
-        if (t.row == &row) return t;
-    return card_types().front();
+    return type_of_row(card_types(), &row);
 }
 
 par_card* card_of(Engine& engine, int id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <deque>
 #include <string>
 
@@ -17,23 +18,16 @@ namespace {
 
 class FinishGame final : public par_finish_game {};
 
-std::deque<ObjectType>& finish_game_types() {
-    static std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const MiniGame* g : {&kLetterMatch, &kPuzzle})
-            t.push_back(ObjectType{std::string("obj_finish_game_") + g->name, &par_finish_game::static_type(),
-                                   maker<FinishGame>(), g});
-        return t;
-    }();
+const std::deque<ObjectType>& finish_game_types() {
+    static const std::deque<ObjectType> types = row_types<FinishGame, par_finish_game>(
+        std::array{&kLetterMatch, &kPuzzle}, [](const MiniGame* g) { return std::string("obj_finish_game_") + g->name; });
     return types;
 }
 
 }  // namespace
 
 const ObjectType& finish_game_type(const MiniGame& game) {
-    for (const ObjectType& t : finish_game_types())
-        if (t.row == &game) return t;
-    return finish_game_types().front();
+    return type_of_row(finish_game_types(), &game);
 }
 
 double game_score_for(double base, double time, double tries) {

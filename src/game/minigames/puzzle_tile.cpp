@@ -14,13 +14,8 @@ namespace {
 
 class PuzzleTile final : public par_puzzle_moveable {};
 
-std::deque<ObjectType>& puzzle_tile_types() {
-    static std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const PuzzleTileRow& r : puzzle_tile_rows())
-            t.push_back(ObjectType{r.name, &par_puzzle_moveable::static_type(), maker<PuzzleTile>(), &r});
-        return t;
-    }();
+const std::deque<ObjectType>& puzzle_tile_types() {
+    static const std::deque<ObjectType> types = row_types<PuzzleTile, par_puzzle_moveable>(puzzle_tile_rows());
     return types;
 }
 
@@ -41,7 +36,7 @@ const std::vector<PuzzleTileRow>& puzzle_tile_rows() {
 }
 
 const ObjectType& puzzle_tile_type(int number) {
-    std::deque<ObjectType>& t = puzzle_tile_types();
+    const std::deque<ObjectType>& t = puzzle_tile_types();
     return number >= 1 && number <= int(t.size()) ? t[size_t(number - 1)] : t.front();
 }
 

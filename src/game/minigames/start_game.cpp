@@ -1,5 +1,6 @@
 #include "start_game.h"
 
+#include <array>
 #include <deque>
 #include <string>
 
@@ -12,23 +13,16 @@ namespace {
 
 class StartGame final : public par_start_game {};
 
-std::deque<ObjectType>& start_game_types() {
-    static std::deque<ObjectType> types = [] {
-        std::deque<ObjectType> t;
-        for (const MiniGame* g : {&kLetterMatch, &kPuzzle})
-            t.push_back(ObjectType{std::string("obj_start_game_") + g->name, &par_start_game::static_type(),
-                                   maker<StartGame>(), g});
-        return t;
-    }();
+const std::deque<ObjectType>& start_game_types() {
+    static const std::deque<ObjectType> types = row_types<StartGame, par_start_game>(
+        std::array{&kLetterMatch, &kPuzzle}, [](const MiniGame* g) { return std::string("obj_start_game_") + g->name; });
     return types;
 }
 
 }  // namespace
 
 const ObjectType& start_game_type(const MiniGame& game) {
-    for (const ObjectType& t : start_game_types())
-        if (t.row == &game) return t;
-    return start_game_types().front();
+    return type_of_row(start_game_types(), &game);
 }
 
 void par_start_game::on_create() {

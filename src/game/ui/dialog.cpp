@@ -42,9 +42,12 @@ void par_pause::on_back() {
     if (back_closes) close(engine());
 }
 
-void obj_pause_no::on_pressed() {
-    close(engine());
-    engine().audio().play("snd_confirm");
+void par_pause::dismiss() {
+    Engine& e = engine();
+    close(e);
+    e.audio().play("snd_confirm");
 }
+
+void obj_pause_no::on_pressed() { dismiss(); }
 
 }  // namespace sw

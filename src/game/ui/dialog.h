@@ -39,6 +39,8 @@ public:
 
     // Reactivates every deactivated instance, then removes the whole dialog layer.
     static void close(Engine& engine);
+    // Closes the dialog as a no or an ok button does, with the confirm sound.
+    void dismiss();
 
     // The dialogs that take the back key close on it, silently.
     bool back_closes = false;

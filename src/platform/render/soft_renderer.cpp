@@ -203,6 +203,17 @@ void SoftRenderer::draw_text_line_now(FontId font, const std::string& line, doub
     blit(target(), f, int(std::lround(x * scale_)), int(std::lround(y * scale_)), make_modulate(colour, alpha), blend_);
 }
 
+const Pixmap* SoftRenderer::text_pixels(FontId font, const std::string& line) {
+    if (line.empty()) return nullptr;
+    if (reference_) font = font >= 0 && size_t(font) < dense_fonts_.size() ? dense_fonts_[size_t(font)] : -1;
+    return text_.line_image(font, line);
+}
+
+const Pixmap* SoftRenderer::surface_pixels(SurfaceId s) const {
+    if (s < 0 || size_t(s) >= surfaces_.size() || !surface_used_[size_t(s)]) return nullptr;
+    return &surfaces_[size_t(s)];
+}
+
 SurfaceId SoftRenderer::surface_create(int lw, int lh) {
     beside([&](SoftRenderer& r) { r.surface_create(lw, lh); });
     const int w = lw * density_, h = lh * density_;

@@ -53,6 +53,13 @@ public:
     int density() const { return density_; }
     // The screen at the compositor's density.
     const Pixmap& screen() const { return surfaces_[0]; }
+    // What another compositor uploads to draw the same things: a frame's cropped
+    // premultiplied pixels (decoded now if need be), a line of text as it is drawn
+    // (white, premultiplied), an off-screen image. Null for none; valid until the
+    // next drawing call.
+    const FrameView* frame_pixels(SpriteId s, int frame) { return frames_.view(s, frame); }
+    const Pixmap* text_pixels(FontId font, const std::string& line);
+    const Pixmap* surface_pixels(SurfaceId s) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return frames_.decoded_bytes(); }
     static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;  // at 1x; n x n times that at n x

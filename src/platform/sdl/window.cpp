@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,12 @@
 #endif
 
 namespace sw {
+
+bool software_rasteriser(const std::string& gl) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& remembered) {
     WindowPlacement p = remembered;
@@ -84,12 +91,6 @@ std::string gl_renderer_of(SDL_Renderer* r) {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
-bool software_rasteriser(const std::string& gl) {
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
-        if (gl.find(soft) != std::string::npos) return true;
-    return false;
-}
-
 std::string no_display(const char* why) {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -107,6 +108,7 @@ Window::~Window() {
 }
 
 void Window::destroy() {
+    destroy_gl();
     if (scaled_) SDL_DestroyTexture(scaled_);
     scaled_ = nullptr;
     scaled_w_ = scaled_h_ = 0;
@@ -147,7 +149,13 @@ bool Window::open(const Options& o, std::string& error) {
     }
     const char* choice = std::getenv("SILKWARD_RENDERER");
     const std::string want = choice ? choice : "";
-    bool software = want == "software" || (want != "gpu" && !has_gpu_device());
+    if (want == "gl" || (want.empty() && has_gpu_device())) {
+        std::string why;
+        if (create_gl(o, want == "gl", why)) return true;
+        drawn_by_ = "window: not drawing with the GPU compositor (" + why + "); drawing in software";
+        destroy();
+    }
+    bool software = want == "software" || want == "gl" || (want != "gpu" && !has_gpu_device());
     if (!create(o, software, error)) return false;
     if (!software && want != "gpu" && software_rasteriser(gl_renderer_of(renderer_))) {
         destroy();
@@ -167,13 +175,11 @@ void Window::raise() {
     dirty_ = true;
 }
 
-bool Window::create(const Options& o, bool software, std::string& error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
+bool Window::create_window(const Options& o, std::uint32_t extra_flags, std::string& error) {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const WindowPlacement p = fit_window({usable.x, usable.y, usable.w, usable.h}, o.placement);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | extra_flags;
     if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(o.title.c_str(), p.x, p.y, p.w, p.h, flags);
     if (!window_) {
@@ -184,6 +190,13 @@ bool Window::create(const Options& o, bool software, std::string& error) {
     windowed_.placed = true;
     windowed_.fullscreen = false;
     set_icon();
+    return true;
+}
+
+bool Window::create(const Options& o, bool software, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
+    if (!create_window(o, 0, error)) return false;
     renderer_ = software ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)
                          : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -250,7 +263,10 @@ void Window::toggle_fullscreen() {
     dirty_ = true;
 }
 
-void Window::output_size(int& w, int& h) const { SDL_GetRendererOutputSize(renderer_, &w, &h); }
+void Window::output_size(int& w, int& h) const {
+    if (gl_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    else SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
 
 void Window::wait_event(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
@@ -269,6 +285,7 @@ bool Window::pump(const std::function<void(const InputEvent&)>& sink) {
             dirty_ = true;
             continue;
         }
+        if (gl_) to_room(e);
         if (intercept && intercept(e)) continue;
         switch (e.type) {
             case SDL_KEYDOWN: {

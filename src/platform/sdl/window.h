@@ -8,10 +8,16 @@
 // display unless SDL_VIDEODRIVER names them. Where the only OpenGL is a software
 // rasteriser (no GPU, or an X server without one), it draws with SDL's own software
 // renderer straight into the window, which costs a fraction of the same work done
-// through a software GL; SILKWARD_RENDERER=software or gpu overrides the choice.
+// through a software GL. With a GPU the game's own GPU compositor draws it at the
+// window's drawable size (OpenGL ES 3, else 3.3 core), the game as large as fits and
+// its backdrop, dimmed, in the bars beside it; where no such context can be made it
+// says so and draws as without a GPU. SILKWARD_RENDERER=software, gl (the game's
+// compositor, even on a software GL) or gpu (SDL's renderer on the GPU) overrides
+// the choice.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,9 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace sw {
+
+class Assets;
+class FrameRecorder;
 
 // Where a window stands when it is not fullscreen, and whether it is fullscreen.
 struct WindowPlacement {
@@ -44,6 +53,9 @@ struct ScreenRect {
 // laptop to a 4K display. Either way the title bar has room above the window.
 inline constexpr int kFrameAllowance = 48;
 WindowPlacement fit_window(const ScreenRect& usable, const WindowPlacement& remembered);
+
+// Whether an OpenGL renderer's name is one of Mesa's software rasterisers.
+bool software_rasteriser(const std::string& gl_renderer);
 
 class Window {
 public:
@@ -69,6 +81,13 @@ public:
     bool present(const Pixmap& screen);
     // The next present draws even if nothing changed.
     void redraw() { dirty_ = true; }
+    // Whether the GPU compositor draws the window; the game then keeps its frames'
+    // drawing calls, and this present shows the last one kept, drawn anew at the
+    // window's size, with the overlays over it.
+    bool uses_gl() const { return gl_ != nullptr; }
+    // What draws the window and why, for the debug log; empty when nothing is to say.
+    const std::string& drawn_by() const { return drawn_by_; }
+    bool present(FrameRecorder& frames, const Assets& assets);
 
     // On screen: neither minimised nor hidden.
     bool visible() const;
@@ -90,9 +109,19 @@ public:
     std::function<void()> on_mute_key;
     // The size of the window in pixels.
     void output_size(int& w, int& h) const;
+    // The size of the display the window is on, in its pixels: the most a window
+    // there can show, fullscreen.
+    void display_size(int& w, int& h) const;
 
 private:
     bool create(const Options& options, bool software, std::string& error);
+    // The window itself, placed as remembered, with SDL window flags of the caller's.
+    bool create_window(const Options& options, std::uint32_t flags, std::string& error);
+    // The window with an OpenGL context and the GPU compositor in it; false with why.
+    bool create_gl(const Options& options, bool any_gl, std::string& why);
+    void destroy_gl();
+    // Window coordinates of the pointer to the game's, through the letterbox.
+    void to_room(SDL_Event& e) const;
     void destroy();
     void toggle_fullscreen();
     void remember_windowed();
@@ -114,6 +143,12 @@ private:
     std::vector<std::uint32_t> shown_;  // the picture last uploaded
     WindowPlacement windowed_;          // the last size and place out of fullscreen
     long presents_ = 0;
+    std::string drawn_by_;
+    struct Gl;
+    struct GlGone {
+        void operator()(Gl* gl) const;
+    };
+    std::unique_ptr<Gl, GlGone> gl_;
 };
 
 }  // namespace sw

@@ -27,6 +27,8 @@ public:
     }
     void poll(double now) override { kept_.poll(now); }
     void set_writer(FileWriter writer) { kept_.set_writer(std::move(writer)); }
+    void wait_for_the_save() { kept_.wait_for_the_save(); }
+    void save_failed() { kept_.save_failed(); }
 
 private:
     DesktopNotifications kept_;
@@ -69,6 +71,11 @@ struct WebPlatform::Impl {
         };
         storage.set_writer(writer);
         notifications.set_writer(writer);
+        // A reminder leaves its file only once the save holds what it did, as on the desktop.
+        notifications.wait_for_the_save();
+        storage.set_on_closed([this](const std::string& name, bool stored) {
+            if (name == "gamedata.ini" && !stored) notifications.save_failed();
+        });
     }
 };
 

@@ -1,0 +1,376 @@
+// The GPU compositor against the software one, the reference: each kind of drawing
+// as a small list of calls, then every screen of the game as the walks play it.
+// On Mesa's software rasteriser here, and on a phone's GPU, blending rounds in its
+// own way: the two may differ by a few levels of a channel, never more.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "gl_support.h"
+#include "platform/gpu/frame_recorder.h"
+#include "platform/clock.h"
+#include "platform/gpu/gl_compositor.h"
+#include "platform/sdl/scale.h"
+#include "runner/headless.h"
+#include "support/harness.h"
+
+namespace sw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Levels of a channel the GPU may be off by: tint, opacity and the blend are each
+// rounded once on the GPU and one at a time in the software.
+constexpr int kTolerance = 3;
+
+#define NEED_GL(ctx)                                                          \
+    std::string why_;                                                         \
+    GlContext* ctx = GlContext::get(why_);                                    \
+    if (!ctx) GTEST_SKIP() << "no GL to test the GPU compositor on: " << why_
+
+// A soft round blob with a colour ramp, straight alpha: every edge pixel is
+// partly transparent, so blending and sampling both show.
+std::vector<std::uint32_t> blob(int w, int h) {
+    std::vector<std::uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const int a = d >= 1 ? 0 : d < 0.7 ? 255 : int(255 * (1 - d) / 0.3);
+            const std::uint32_t r = std::uint32_t(40 + 200 * x / w), g = std::uint32_t(220 - 180 * y / h), b = 90;
+            px[size_t(y * w + x)] = (std::uint32_t(a) << 24) | (r << 16) | (g << 8) | b;
+        }
+    return px;
+}
+
+struct Scene {
+    Assets assets;
+    SoftRenderer soft;
+    FrameRecorder rec{soft};
+    SpriteId blob_id = kNoSprite, backdrop = kNoSprite;
+    FontId font = -1;
+    explicit Scene(int density = 1) : soft(density) {
+        // The game's own art, and a blob with an odd crop, its origin inside it.
+        EXPECT_TRUE(soft.load_pack(SILKWARD_TEST_PACK, assets));
+        auto px = blob(41, 31);
+        std::vector<std::uint32_t> canvas(size_t(45) * 35, 0);
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 41; ++x) canvas[size_t((y + 3) * 45 + x + 1)] = px[size_t(y * 41 + x)];
+        blob_id = soft.add_sprite(assets, "blob", 45, 35, {canvas}, 22, 17);
+        backdrop = assets.find("bg_backdrop_3");
+        font = soft.load_font("/x/DejaVuSans-Bold.ttf", 21);
+    }
+};
+
+struct DrawCase {
+    const char* name;
+    std::function<void(Scene&, RenderBackend&)> draw;
+};
+
+void sprite(RenderBackend& r, SpriteId s, double x, double y, double xs = 1, double ys = 1, double angle = 0,
+            Colour tint = kWhite, double alpha = 1) {
+    r.draw_sprite(SpriteDraw{s, 0, x, y, xs, ys, angle, tint, alpha});
+}
+
+const DrawCase kCases[] = {
+    {"an unscaled sprite at a fractional place", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 100.4, 200.6); }},
+    {"a sprite half off the screen's corner", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 470, -5); }},
+    {"opacity", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 100, 100, 1, 1, 0, kWhite, 0.37); }},
+    {"a tint", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 100, 100, 1, 1, 0, make_colour(250, 120, 30)); }},
+    {"a tint and opacity together",
+     [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 100, 100, 1, 1, 0, make_colour(30, 200, 255), 0.6); }},
+    {"additive blending over a colour",
+     [](Scene& s, RenderBackend& r) {
+         r.fill_rect(50, 50, 300, 300, make_colour(90, 40, 160), 1);
+         r.set_blend(Blend::Add);
+         sprite(r, s.blob_id, 120, 120, 1, 1, 0, kWhite, 0.8);
+         sprite(r, s.blob_id, 130, 125);
+         r.set_blend(Blend::Normal);
+     }},
+    {"a sprite scaled up, unevenly", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 240, 300, 2.7, 1.6); }},
+    {"a sprite scaled down", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 240, 300, 0.73, 0.41); }},
+    {"a sprite mirrored", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 240, 300, -1.5, 1.5); }},
+    {"a sprite turned", [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 240, 300, 1.8, 1.8, 33); }},
+    {"a sprite turned a quarter, translucent",
+     [](Scene& s, RenderBackend& r) { sprite(r, s.blob_id, 240, 300, 1, 1, 90, make_colour(255, 180, 180), 0.5); }},
+    {"a sprite at half size, on odd and even places",
+     [](Scene& s, RenderBackend& r) {
+         sprite(r, s.blob_id, 100, 100, 0.5, 0.5);
+         sprite(r, s.blob_id, 151, 103, 0.5, 0.5, 0, make_colour(200, 255, 100), 0.7);
+     }},
+    {"a chosen button grown half again as it fades",
+     [](Scene& s, RenderBackend& r) {
+         r.fill_rect(0, 60, 480, 760, kPanelBlue, 0.85);
+         sprite(r, s.assets.find("spr_btn_hijabA2B2"), 90, 230, 1.5, 1.5, 0, kWhite, 0.5);
+     }},
+    {"a backdrop stretched over the screen",
+     [](Scene& s, RenderBackend& r) { r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1); }},
+    {"a backdrop stretched into a box, tinted",
+     [](Scene& s, RenderBackend& r) {
+         r.draw_stretched(s.backdrop, 0, 33, 51, 300, 420, make_colour(255, 200, 160), 0.8);
+     }},
+    {"a backdrop at half size, as the menu's preview",
+     [](Scene& s, RenderBackend& r) { r.draw_stretched(s.backdrop, 0, 240, 400, 240, 400, kWhite, 1); }},
+    {"filled rectangles and veils",
+     [](Scene&, RenderBackend& r) {
+         r.fill_rect(10.4, 20.6, 200.5, 120, make_colour(220, 30, 60), 1);
+         r.fill_rect(300, 500, 100, 400, make_colour(20, 200, 60), 1);
+         r.fill_rect(0, 0, kRoomWidth, kRoomHeight, kBlack, 0.45);
+         r.fill_rect(-20, 700, 600, 900, make_colour(255, 255, 255), 0.3);
+     }},
+    {"an additive rectangle",
+     [](Scene&, RenderBackend& r) {
+         r.fill_rect(0, 0, 300, 300, make_colour(120, 60, 30), 1);
+         r.set_blend(Blend::Add);
+         r.fill_rect(100, 100, 400, 400, make_colour(200, 100, 50), 0.7);
+         r.set_blend(Blend::Normal);
+     }},
+    {"text over a backdrop",
+     [](Scene& s, RenderBackend& r) {
+         r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+         r.draw_text_line(s.font, "Daily gift: 1234", 40.3, 100.7, kWhite, 1);
+         r.draw_text_line(s.font, "Not enough diamonds", 60, 200, make_colour(255, 220, 0), 0.6);
+     }},
+    {"an off-screen image laid over with explicit premultiplied blending",
+     [](Scene& s, RenderBackend& r) {
+         const SurfaceId img = r.surface_create(120, 90);
+         r.set_target(img);
+         r.clear(kBlack, 0);
+         sprite(r, s.blob_id, 30, 30, 1, 1, 0, kWhite, 0.8);
+         r.fill_rect(60, 40, 110, 80, make_colour(40, 90, 250), 0.5);
+         r.set_target(kScreen);
+         r.fill_rect(0, 0, kRoomWidth, kRoomHeight, make_colour(250, 240, 200), 1);
+         r.set_blend(Blend::PremultipliedOver);
+         r.draw_surface(img, 200.4, 300);
+         r.set_blend(Blend::Normal);
+         r.surface_free(img);
+     }},
+};
+
+// A compositor made in the test's context.
+std::unique_ptr<GlCompositor> make_compositor(GlContext& ctx) {
+    auto gpu = std::make_unique<GlCompositor>(ctx.gl());
+    std::string error;
+    EXPECT_TRUE(gpu->init(error)) << error;
+    return gpu;
+}
+
+// One frame through the recorder, from a clear; the software screen then holds it.
+void draw_frame(Scene& s, Colour clear, const std::function<void(RenderBackend&)>& draw) {
+    s.rec.begin_frame();
+    s.rec.clear(clear, 1);
+    draw(s.rec);
+    s.rec.end_frame();
+    s.rec.sync();
+}
+
+class GpuDrawing : public ::testing::TestWithParam<std::tuple<DrawCase, int>> {};
+
+// At each density the GPU draws from the art of that density, on a framebuffer of
+// the game's size times the density, as the software does.
+TEST_P(GpuDrawing, MatchesTheSoftwareFrameAtItsDensity) {
+    NEED_GL(ctx);
+    const auto& [drawing, density] = GetParam();
+    Scene s(density);
+    ASSERT_NE(s.backdrop, kNoSprite);
+    ASSERT_GE(s.font, 0);
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, make_colour(30, 60, 90), [&](RenderBackend& r) { drawing.draw(s, r); });
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    const Pixmap got = gpu->read(0, 0, w, h, h);
+    const Pixmap& want = s.soft.screen();
+    const ImageDiff d = compare(got, want, kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                         << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
+    // The frame drew something: a list the GPU ignored would compare equal to a clear.
+    EXPECT_NE(want.px, Pixmap(w, h, want.px[0]).px);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, GpuDrawing, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* c = std::get<0>(info.param).name; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n + "_at_" + std::to_string(std::get<1>(info.param)) + "x";
+                         });
+
+// A window wider than the game: the game keeps its 480 x 800 pixels, centred, and
+// the bars show the room's backdrop going on past its edges, mirrored and dimmed.
+TEST(GpuWindow, TheBarsBesideTheGameShowItsBackdropDimmed) {
+    NEED_GL(ctx);
+    Scene s;
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, kBlack, [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, s.blob_id, 20, 400);
+        r.fill_rect(0, 0, kRoomWidth, kRoomHeight, kBlack, 0.3);
+    });
+    const Pixmap game = s.soft.screen();
+
+    const int w = 1200, h = 800;
+    const GameArea area = GameArea::fit(w, h);
+    ASSERT_EQ(area.scale, 1);
+    ASSERT_EQ(area.left(), 360);
+    gpu->draw(s.rec, s.assets, area, ctx->framebuffer(w, h));
+    const ImageDiff inside = compare(gpu->read(360, 0, kRoomWidth, kRoomHeight, h), game, kTolerance);
+    EXPECT_EQ(inside.over, 0) << "the game's own pixels, at most " << inside.max << " off";
+
+    // Beside the game is the backdrop alone (no sprite, no veil), mirrored about
+    // the game's edge.
+    const Pixmap left = gpu->read(0, 0, 360, h, h), right = gpu->read(840, 0, 360, h, h);
+    draw_frame(s, kBlack,
+               [&](RenderBackend& r) { r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1); });
+    const Pixmap backdrop = s.soft.screen();
+    long checked = 0;
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < 360; x += 5) {
+            for (auto [bar, mirrored] : {std::pair{left.row(y)[359 - x], backdrop.row(y)[x]},
+                                         std::pair{right.row(y)[x], backdrop.row(y)[kRoomWidth - 1 - x]}}) {
+                for (int sh = 0; sh < 24; sh += 8) {
+                    const double want = ((mirrored >> sh) & 255) * 0.42;
+                    ASSERT_NEAR(double((bar >> sh) & 255), want, 2.0) << "at " << x << "," << y;
+                }
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 0);
+}
+
+// Shown larger than its art (1x art on a screen twice the game's size), the game
+// is the 1x frame scaled up smoothly, as the software path's window shows it.
+TEST(GpuWindow, LargerThanItsArtTheGameIsTheFrameScaledUp) {
+    NEED_GL(ctx);
+    Scene s;
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, kBlack, [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, s.blob_id, 200, 300, 1.3, 1.3, 20);
+        r.draw_text_line(s.font, "Start", 180, 500, kWhite, 1);
+    });
+    const int w = 2 * kRoomWidth, h = 2 * kRoomHeight;
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    Pixmap want(w, h);
+    Scaler scaler;
+    int first = 0, last = 0;
+    scaler.scale(s.soft.screen(), 0, kRoomHeight - 1, want.px.data(), w, w, h, first, last);
+    const ImageDiff d = compare(gpu->read(0, 0, w, h, h), want, kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                         << "), the first at " << d.first_x << "," << d.first_y;
+}
+
+// A walk of bench/walks played twice side by side: by the software alone, as the
+// headless runner plays, and with the GPU showing the screen. At every screenshot
+// the GPU's frame matches the software one, the software screen kept behind the
+// GPU is the very same image, and at the end the game stands exactly alike (the
+// colours picked from the screen included).
+struct Walk {
+    std::string name;
+    std::vector<std::string> lines;
+    std::string save;
+    bool pictures = true;
+};
+
+Walk read_walk(const fs::path& p) {
+    Walk w;
+    w.name = p.stem().string();
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        w.lines.push_back(line);
+        std::istringstream d(line.rfind("#@", 0) == 0 ? line.substr(2) : "");
+        std::string what, arg;
+        d >> what >> arg;
+        if (what == "save") w.save = (p.parent_path() / arg).string();
+        if (what == "pictures" && arg == "missing") w.pictures = false;
+    }
+    return w;
+}
+
+const fs::path kWalks = SILKWARD_WALKS;
+
+std::vector<std::string> walk_names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(kWalks))
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Player {
+    TempDir dir;
+    std::unique_ptr<Session> session;
+    Player(const Walk& w, bool gpu) {
+        fs::create_directories(dir.file("data"));
+        if (w.pictures) fs::create_directories(dir.file("pictures"));
+        if (!w.save.empty()) fs::copy_file(w.save, dir.file("data/gamedata.ini"));
+        SessionOptions o;
+        o.data_dir = dir.file("data");
+        o.pictures_dir = dir.file("pictures");
+        o.pack_path = SILKWARD_TEST_PACK;
+        o.clock = make_local(2026, 6, 1, 10, 0, 0);
+        o.record_frames = gpu;
+        session = std::make_unique<Session>(o);
+        session->start();
+    }
+    std::string dump() {
+        std::string d = session->dump_json();
+        for (size_t at; (at = d.find(dir.path())) != std::string::npos;) d.replace(at, dir.path().size(), "DIR");
+        return d;
+    }
+};
+
+class GpuWalk : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GpuWalk, EveryScreenshotMatchesTheSoftwareFrame) {
+    NEED_GL(ctx);
+    const Walk walk = read_walk(kWalks / (GetParam() + ".txt"));
+    Player soft(walk, false), gpu(walk, true);
+    GlCompositor compositor(ctx->gl());
+    std::string error;
+    ASSERT_TRUE(compositor.init(error)) << error;
+    const unsigned fbo = ctx->framebuffer(kRoomWidth, kRoomHeight);
+    int shots = 0;
+    for (const std::string& line : walk.lines) {
+        std::istringstream in(line);
+        std::string cmd, file;
+        in >> cmd >> file;
+        if (cmd == "shot") {
+            ++shots;
+            compositor.draw(*gpu.session->frames(), gpu.session->assets(), GameArea::fit(kRoomWidth, kRoomHeight), fbo);
+            const Pixmap got = compositor.read(0, 0, kRoomWidth, kRoomHeight, kRoomHeight);
+            const Pixmap& want = soft.session->renderer().screen();
+            const ImageDiff d = compare(got, want, kTolerance);
+            EXPECT_EQ(d.over, 0) << file << ": " << d.over << " pixels off by more than " << kTolerance
+                                 << " (at most " << d.max << "), the first at " << d.first_x << "," << d.first_y;
+            gpu.session->frames()->sync();
+            EXPECT_TRUE(gpu.session->renderer().screen().px == want.px) << file << ": the software screens differ";
+            continue;
+        }
+        if (cmd == "dump") continue;
+        if (cmd == "wait") {
+            // Frame by frame, drawn as the window draws them, so the compositor's
+            // still image of the frames before is what the screenshots come from.
+            for (long n = std::stol(file); n > 0; --n) {
+                soft.session->step();
+                gpu.session->step();
+                compositor.draw(*gpu.session->frames(), gpu.session->assets(), GameArea::fit(kRoomWidth, kRoomHeight),
+                                fbo);
+            }
+            continue;
+        }
+        ASSERT_TRUE(run_script_line(*soft.session, line, error)) << error;
+        ASSERT_TRUE(run_script_line(*gpu.session, line, error)) << error;
+    }
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(gpu.dump(), soft.dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, GpuWalk, ::testing::ValuesIn(walk_names()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace sw::test
