@@ -1,0 +1,170 @@
+// What the page's main thread did in each animation frame, read from a Chromium
+// trace: the frames are cut at each BeginMainThreadFrame of the page's renderer,
+// and every top-level task of its main thread counts for the frame it ran in (a task
+// that begins a frame counts for that frame). The stamps the page leaves each frame
+// (see PAGE_PROBE) say which game frame and room it drew and whether it handed out a
+// picture. Raster and the GPU process's work (SwiftShader here, not a phone's GPU),
+// and the page's workers (which may draw the frame on the canvas), are summed apart
+// over the same spans. Beside each frame's wall time on the main thread, `cpu` is
+// the CPU time the thread itself got in it: on a machine others share, the wall time
+// also holds the waits for a core, and the throttling's pauses show in it alone.
+
+export const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+];
+
+// Injected into the page before its own scripts: after each animation frame's
+// callbacks, a stamp with the game's frame and room; a stamp when the page makes a
+// picture for the player to keep (a saved or shared design); and a wait on the
+// game's frame counter that costs the page nothing until the frame comes. The game
+// is started with `seed` so that every run plays the same game as the headless walks.
+export function PAGE_PROBE(seed) {
+  const raf = window.requestAnimationFrame.bind(window);
+  let waiting = null;
+  window.silkwardBenchWait = (frames) => new Promise((resolve) => {
+    waiting = { frame: window.silkward.frame() + frames, resolve };
+  });
+  window.requestAnimationFrame = (callback) => raf((ts) => {
+    callback(ts);
+    const s = window.silkward;
+    if (!s || !s.frame || s.ended) return;
+    const frame = s.frame();
+    console.timeStamp(`silkward ${frame} ${s.room()}`);
+    if (waiting && frame >= waiting.frame) {
+      const w = waiting;
+      waiting = null;
+      w.resolve(frame);
+    }
+  });
+  const objectUrl = URL.createObjectURL;
+  URL.createObjectURL = function createObjectURL(blob) {
+    console.timeStamp('silkward picture');
+    return objectUrl.call(this, blob);
+  };
+  let create;
+  Object.defineProperty(window, 'createSilkward', {
+    configurable: true,
+    get: () => create,
+    set: (factory) => {
+      create = (...args) => factory(...args).then((m) => {
+        const ccall = m.ccall.bind(m);
+        m.ccall = (name, ret, types, values) =>
+          ccall(name, ret, types, name === 'sw_web_start' ? values.map((v, i) => (i === 4 ? String(seed) : v)) : values);
+        return m;
+      });
+    },
+  });
+}
+
+// The last index of a sorted array whose value is at most `t`, or -1.
+function lastAtMost(sorted, t) {
+  let lo = 0, hi = sorted.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (sorted[mid] <= t) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo - 1;
+}
+
+// The frames of one trace: [{ main, cpu, raster, worker, frame, room, picture }], times in ms,
+// from the first frame the game drew to the last.
+export function framesOf(events) {
+  const threads = new Map();
+  for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') threads.set(`${e.pid}:${e.tid}`, e.args.name);
+  const first = events.find((e) => e.name === 'TimeStamp' && String(e.args?.data?.message).startsWith('silkward '));
+  if (!first) return [];
+  const main = `${first.pid}:${first.tid}`;
+
+  const begins = [], tasks = [], stamps = [], raster = [], worker = [];
+  for (const e of events) {
+    const thread = `${e.pid}:${e.tid}`;
+    if (thread === main) {
+      if (e.name === 'BeginMainThreadFrame') begins.push(e.ts);
+      else if (e.name === 'RunTask' && e.ph === 'X') tasks.push(e);
+      else if (e.name === 'TimeStamp' && String(e.args?.data?.message).startsWith('silkward ')) stamps.push(e);
+    } else if (e.ph === 'X' && ((e.pid === first.pid && e.name === 'RasterTask') ||
+        (threads.get(thread) === 'CrGpuMain' && e.name === 'RunTask'))) {
+      raster.push(e);
+    } else if (e.ph === 'X' && e.pid === first.pid && e.name === 'RunTask' &&
+        String(threads.get(thread)).startsWith('DedicatedWorker')) {
+      worker.push(e);
+    }
+  }
+  begins.sort((a, b) => a - b);
+  tasks.sort((a, b) => a.ts - b.ts);
+  stamps.sort((a, b) => a.ts - b.ts);
+
+  const frames = begins.map(() => ({ main: 0, cpu: 0, raster: 0, worker: 0, frame: null, room: null, picture: false }));
+  let end = -Infinity;
+  for (const t of tasks) {
+    if (t.ts < end) continue;  // a task nested in another (a nested run loop) is already counted
+    end = t.ts + t.dur;
+    const i = lastAtMost(begins, end);
+    if (i >= 0) {
+      frames[i].main += t.dur / 1000;
+      frames[i].cpu += (t.tdur ?? t.dur) / 1000;
+    }
+  }
+  for (const [events, field] of [[raster, 'raster'], [worker, 'worker']]) {
+    for (const r of events) {
+      const i = lastAtMost(begins, r.ts);
+      if (i >= 0) frames[i][field] += r.dur / 1000;
+    }
+  }
+  for (const s of stamps) {
+    const i = lastAtMost(begins, s.ts);
+    if (i < 0) continue;
+    const [, what, room] = s.args.data.message.split(' ');
+    if (what === 'picture') frames[i].picture = true;
+    else {
+      frames[i].frame = Number(what);
+      frames[i].room = room;
+    }
+  }
+  const drawn = frames.map((f, i) => (f.frame === null ? -1 : i)).filter((i) => i >= 0);
+  return drawn.length ? frames.slice(drawn[0], drawn[drawn.length - 1] + 1) : [];
+}
+
+// Names each frame of a run so that the same frame of another run of the same walk
+// can be found: the game frame it stepped to, or, for a frame in which the game did
+// not step, the game frame before it and how many such frames followed it.
+export function keyFrames(frames) {
+  let last = null, idle = 0, room = null;
+  return frames.map((f) => {
+    if (f.frame !== null && f.frame !== last) {
+      last = f.frame;
+      idle = 0;
+      room = f.room;
+      return { ...f, key: String(last) };
+    }
+    idle += 1;
+    return { ...f, room: f.room ?? room, key: `${last}+${idle}` };
+  });
+}
+
+// Each frame's best of several runs of one walk: its cheapest main-thread time (and
+// that run's other times). A frame that only some runs had keeps the best of those.
+export function bestOf(runs) {
+  const best = new Map();
+  for (const run of runs) {
+    for (const f of run) {
+      const b = best.get(f.key);
+      if (!b) best.set(f.key, { ...f, runs: 1 });
+      else {
+        b.runs += 1;
+        b.picture ||= f.picture;
+        if (f.main < b.main) Object.assign(b, { main: f.main, cpu: f.cpu, raster: f.raster, worker: f.worker });
+      }
+    }
+  }
+  return [...best.values()];
+}
+
+export function percentile(values, p) {
+  if (!values.length) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
