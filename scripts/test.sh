@@ -13,7 +13,8 @@ scripts/fuzz.sh build
 scripts/test_web.sh build
 scripts/test_desktop.sh build
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSILKWARD_SANITIZE=ON -DSILKWARD_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSILKWARD_SANITIZE=ON -DSILKWARD_BENCH=OFF \
+  -DSILKWARD_ART_FROM="$PWD/build" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
