@@ -38,7 +38,11 @@ const std::string& Engine::room_name() const {
     return r ? r->name : none;
 }
 
-void Engine::start(RoomId first) { enter_room(first, true); }
+void Engine::start(RoomId first) {
+    enter_room(first, true);
+    // The first frame draws the whole backdrop, a player's first look at the game.
+    if (background_ != kNoSprite) prefetch(background_);
+}
 
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {

@@ -95,6 +95,7 @@ void SoftRenderer::begin_frame() {
         return;
     }
     frame_start_ = Clock::now();
+    started_ = true;
     in_frame_ = true;
     diverged_ = false;
     restored_ = false;
@@ -171,15 +172,21 @@ void SoftRenderer::end_frame() {
     // soon, about a megabyte of decoding a millisecond: a frame copied whole from the
     // still decodes about a megabyte, a busy frame nothing. They may take the place of
     // frames no frame has drawn for a while (the screen shows those from the still),
-    // never of frames in use.
-    const double drawn_ms = std::chrono::duration<double, std::milli>(Clock::now() - frame_start_).count();
-    const double left_ms = (copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
+    // never of frames in use. The work goes in small pieces and stops when the time
+    // is up, even short of the megabyte: in a fresh process every page a decode first
+    // writes is the kernel's to map, and the megabyte then takes twice as long.
+    const Clock::time_point now = Clock::now();
+    const double drawn_ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
+    const double left_ms = std::min(1.0, copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
     if (left_ms > 0 && !prefetch_.empty()) {
-        const size_t allowance = size_t(std::min(1.0, left_ms) * double(1u << 20));
+        constexpr size_t kPiece = 64u << 10;
+        const size_t allowance = size_t(left_ms * double(1u << 20));
+        const Clock::time_point stop = now + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double, std::milli>(left_ms));
         size_t spent = 0;
-        while (!prefetch_.empty() && spent < allowance) {
+        while (!prefetch_.empty() && spent < allowance && Clock::now() < stop) {
             bool done = false;
-            const size_t took = get_ready(prefetch_.front(), allowance - spent, done);
+            const size_t took = get_ready(prefetch_.front(), std::min(kPiece, allowance - spent), done);
             if (took == SIZE_MAX) break;  // no room yet: try again on a later frame
             if (done) prefetch_.pop_front();
             spent += took;
@@ -213,7 +220,16 @@ size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
 
 void SoftRenderer::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
     if (reference_) reference_->prefetch(sprite, frame, scale, tint);
-    if (frames_.has(sprite, frame)) prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
+    if (!frames_.has(sprite, frame)) return;
+    const Prefetch p{sprite, frame, tint & 0xFFFFFF, scale == 0.5};
+    // Before the first frame there is no frame to keep smooth: what the game will
+    // draw first is got ready at once, while it starts.
+    if (!started_) {
+        bool done = false;
+        while (get_ready(p, SIZE_MAX, done) != SIZE_MAX && !done) {}
+        if (done) return;
+    }
+    prefetch_.push_back(p);
 }
 
 }  // namespace sw

@@ -122,6 +122,7 @@ private:
     void draw_surface_now(SurfaceId s, double x, double y);
 
     bool in_frame_ = false;
+    bool started_ = false;   // a frame has been drawn
     bool skipping_ = false;  // the commands so far match the still's and are not drawn yet
     bool diverged_ = false;  // this frame has left the previous frame's commands
     bool restored_ = false;  // this frame's image was copied from the still
