@@ -172,17 +172,18 @@ void SoftRenderer::end_frame() {
     // soon, about a megabyte of decoding a millisecond: a frame copied whole from the
     // still decodes about a megabyte, a busy frame nothing. They may take the place of
     // frames no frame has drawn for a while (the screen shows those from the still),
-    // never of frames in use. The work goes in small pieces and stops when the time
-    // is up, even short of the megabyte: in a fresh process every page a decode first
-    // writes is the kernel's to map, and the megabyte then takes twice as long.
+    // never of frames in use. The work goes in small pieces and stops, even short of
+    // the megabyte, once the frame has taken kPrefetchUntilMs: in a fresh process every
+    // page a decode first writes is the kernel's to map, and the megabyte can then take
+    // twice as long.
     const Clock::time_point now = Clock::now();
     const double drawn_ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
     const double left_ms = std::min(1.0, copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
     if (left_ms > 0 && !prefetch_.empty()) {
         constexpr size_t kPiece = 64u << 10;
         const size_t allowance = size_t(left_ms * double(1u << 20));
-        const Clock::time_point stop = now + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double, std::milli>(left_ms));
+        const Clock::time_point stop = frame_start_ + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double, std::milli>(kPrefetchUntilMs));
         size_t spent = 0;
         while (!prefetch_.empty() && spent < allowance && Clock::now() < stop) {
             bool done = false;

@@ -191,6 +191,9 @@ private:
     size_t get_ready(const Prefetch& p, size_t budget, bool& done);
     // A frame leaves what is left of this much time for prefetching.
     static constexpr double kBusyFrameMs = 1.25;
+    // and stops prefetching once the frame has taken this long, well inside the 2 ms
+    // a frame may take.
+    static constexpr double kPrefetchUntilMs = 1.6;
     using Clock = std::chrono::steady_clock;
     Clock::time_point frame_start_;
 };
