@@ -89,7 +89,7 @@ if (reportMode) showReport();
 else prepareAudio();
 const offscreen = handOver(reportMode);
 send('start', {
-  search: location.search, report: reportMode, canvas: offscreen, size: page.store(),
+  search: location.search, report: reportMode, canvas: offscreen, place: page.place(),
   display: displaySize(), canDownload: canDownload(), online: navigator.onLine !== false, visible: !document.hidden,
 }, offscreen ? [offscreen] : []);
 
