@@ -1,6 +1,7 @@
-// Silkward Studio in a browser: the calls the page (web/js/) makes. The page owns
-// the frame clock and the canvas; each call runs on the page's one thread, so the
-// game's single thread of control is kept.
+// Silkward Studio in a browser: the calls the page's game worker (web/js/worker/)
+// makes. The worker owns the frame clock and the canvas the page handed it; each
+// call runs on the worker's one thread, so the game's single thread of control is
+// kept.
 //
 // Two ways to run: the game itself on the browser's services (sw_web_start, then a
 // step per 1/60 s), or a replay (sw_web_report) that runs an input script as fast as
@@ -19,6 +20,7 @@
 
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
+#include "platform/web/js.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "runner/headless.h"
@@ -118,6 +120,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
     at.stencil = false;
     at.antialias = false;
     at.premultipliedAlpha = true;
+    sw_js_adopt_canvas(canvas);
     a.gl = emscripten_webgl_create_context(canvas, &at);
     if (a.gl <= 0 || emscripten_webgl_make_context_current(a.gl) != EMSCRIPTEN_RESULT_SUCCESS) return 0;
     a.api.link();

@@ -124,9 +124,9 @@ export async function tapRoom(page, x, y) {
 }
 
 export function readSave(page, name = 'gamedata.ini') {
-  return page.evaluate((n) => {
+  return page.evaluate(async (n) => {
     try {
-      return new TextDecoder().decode(window.silkward.FS.readFile(`/data/${n}`));
+      return new TextDecoder().decode(await window.silkward.FS.readFile(`/data/${n}`));
     } catch (e) {
       return null;
     }

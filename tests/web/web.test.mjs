@@ -50,7 +50,7 @@ async function buyAHijab(page) {
   await waitReady(page);
   await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
     'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
-  await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+  await page.waitForFunction(async () => (await window.silkward.dump()).globals.coin < 1000, { polling: 'raf', timeout: 10000 });
 }
 
 async function storeSave(page, text) {
@@ -186,7 +186,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal((await page.evaluate(() => window.silkward.dump().globals.coin)), 1000, 'the stored save is read');
+      assert.equal((await page.evaluate(async () => (await window.silkward.dump()).globals.coin)), 1000, 'the stored save is read');
 
       await waitFrames(page, 330);
       await tapRoom(page, 240, 500);  // Start
@@ -204,8 +204,8 @@ describe('the game in a phone browser', () => {
       await tapRoom(page, 90, 590);  // a priced hijab: the buy dialog
       await waitFrames(page, 10);
       await tapRoom(page, 120, 420);  // Yes
-      await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { timeout: 10000 });
-      const coins = await page.evaluate(() => window.silkward.dump().globals.coin);
+      await page.waitForFunction(async () => (await window.silkward.dump()).globals.coin < 1000, { timeout: 10000 });
+      const coins = await page.evaluate(async () => (await window.silkward.dump()).globals.coin);
       assert.equal(coins, 800, 'the hijab cost 200 diamonds');
       await waitFrames(page, 60);
       await page.keyboard.press('Escape');  // back to the hub
@@ -220,7 +220,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
       assert.equal(await readSave(page), saved);
 
       // With the server gone, the service worker still starts the game, save and all.
@@ -231,7 +231,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
       assert.equal(await readSave(page), saved);
     } finally {
       await context.close();
@@ -246,7 +246,7 @@ describe('the game in a phone browser', () => {
       const next = await context.newPage();
       await next.goto(site.url);
       await waitReady(next);
-      assert.equal(await next.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await next.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
     });
   });
 
@@ -299,7 +299,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       assert.equal(await page.$$eval('meta[name="next-version"]', (m) => m.length), 1, 'the new version runs');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 1000, 'the save is still there');
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 1000, 'the save is still there');
     } finally {
       await context.close();
       server.closeAllConnections();
@@ -351,11 +351,11 @@ const SCRIPTS = [['menu.txt', {}], ['hub.txt', {}], ['dialog.txt', {}], ['colour
 describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
   // Levels of a channel the GPU's blending may round differently from the software.
   const TOLERANCE = 3;
-  test('with ?gpu=1 the canvas is drawn by WebGL2, like the software frame, and the game plays alike', async () => {
+  test('the canvas is drawn by WebGL2 from the game\'s worker, like the software frame, and the game plays alike', async () => {
     // A page whose canvas is the game's own 480 x 800 device pixels, so the two
     // frames compare pixel by pixel.
     await withPhone(browser, async ({ page }) => {
-      await page.goto(`${site.url}?gpu=1`);
+      await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
       await waitFrames(page, 330);  // the logo, then the title's start button
@@ -366,8 +366,8 @@ describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
           await waitRoom(page, room);
           await waitFrames(page, 40);
         }
-        frames.push(await page.evaluate((tolerance) => {
-          const g = window.silkward.gpuFrame(), s = window.silkward.softFrame();
+        frames.push(await page.evaluate(async (tolerance) => {
+          const { gpu: g, soft: s } = await window.silkward.frames();
           if (!g) return { gpu: window.silkward.gpu };
           let over = 0, max = 0;
           for (let i = 0; i < s.length; ++i) {
@@ -645,7 +645,7 @@ describe("the phone's services in the browser", () => {
       const at = (x, y, id) => ({ x: r.left + x * r.sx, y: r.top + y * r.sy, id });
       const cdp = await page.createCDPSession();
       const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-      const wheel = () => page.evaluate(() => window.silkward.dump().instances
+      const wheel = () => page.evaluate(async () => (await window.silkward.dump()).instances
         .filter((i) => i.type.startsWith('obj_mbtn_') && i.type !== 'obj_mbtn_confirm').map((i) => i.y));
       // One finger holds the wheel still while another drags across the screen.
       const before = await wheel();
@@ -748,38 +748,28 @@ describe('the frame loop', () => {
   test('a slow display gets a few steps a frame, and a long stall is dropped', async () => {
     const { context, page } = await phonePage(browser);
     try {
-      // The display's frames come when the test says, at the times it says.
-      await page.evaluateOnNewDocument(() => {
-        let queue = [];
-        window.requestAnimationFrame = (fn) => queue.push(fn);
-        window.displayFrame = (ts) => {
-          const run = queue;
-          queue = [];
-          for (const fn of run) fn(ts);
-        };
-      });
       await page.goto(site.url);
-      await page.waitForFunction(() => window.silkward.ready, { polling: 50, timeout: 20000 });
-      await page.waitForFunction(() => window.silkward.frame() > 0 || (window.displayFrame(performance.now()), false),
-        { polling: 50, timeout: 10000 });
+      await page.waitForFunction(() => window.silkward.ready && window.silkward.frame() > 0, { polling: 50, timeout: 20000 });
       const steps = await page.evaluate(async () => {
-        const frame = () => window.silkward.frame();
-        let ts = performance.now() + 1000;
-        window.displayFrame(ts);
+        const s = window.silkward;
+        // The display's frames come when the test says, at the times it says.
+        s.driveFrames();
+        let ts = performance.now();
+        s.displayFrame(ts);
         await new Promise((r) => setTimeout(r, 500));  // no save is on its way
         const out = {};
-        let start = frame();
-        for (let i = 0; i < 30; ++i) window.displayFrame((ts += 1000 / 30));
-        out.at30 = frame() - start;
-        start = frame();
-        for (let i = 0; i < 20; ++i) window.displayFrame((ts += 1000 / 20));
-        out.at20 = frame() - start;
-        start = frame();
-        window.displayFrame((ts += 2000));
-        out.stall = frame() - start;
-        start = frame();
-        window.displayFrame((ts += 1000 / 60));
-        out.after = frame() - start;
+        let start = await s.settle();
+        for (let i = 0; i < 30; ++i) s.displayFrame((ts += 1000 / 30));
+        out.at30 = (await s.settle()) - start;
+        start = await s.settle();
+        for (let i = 0; i < 20; ++i) s.displayFrame((ts += 1000 / 20));
+        out.at20 = (await s.settle()) - start;
+        start = await s.settle();
+        s.displayFrame((ts += 2000));
+        out.stall = (await s.settle()) - start;
+        start = await s.settle();
+        s.displayFrame((ts += 1000 / 60));
+        out.after = (await s.settle()) - start;
         return out;
       });
       assert.ok(Math.abs(steps.at30 - 60) <= 1, `a 30 Hz display keeps 60 steps a second (${steps.at30})`);

@@ -1,14 +1,9 @@
 // The screen: the game's 480 x 800 frame letterboxed into the page at 3:5, drawn at
-// the device's pixel ratio so it is as sharp as the screen allows. Everything that
-// draws on the canvas is here: `present` takes each frame, `layout` the page's size.
-//
-// Where the browser lets a worker draw on the canvas, the enlarging happens there
-// (present_worker.js) and the page only hands over each frame's bytes; a frame that
-// comes while the worker is still drawing waits, and only the newest is drawn.
-//
-// With ?gpu=1 the game's own GPU compositor draws the canvas through WebGL2 at its
-// backing size instead, where the browser has WebGL2 (else the page draws as above).
-import { H, page, reportMode, W } from './page.js';
+// the device's pixel ratio so it is as sharp as the screen allows. `layout` sizes and
+// places the canvas; the game's worker draws on it (worker/screen.js), here only
+// where the browser cannot hand a canvas to a worker, and for the replay's picture.
+import { send } from './bridge.js';
+import { H, page, W } from './page.js';
 
 const canvas = document.getElementById('screen');
 const loading = document.getElementById('loading');
@@ -35,7 +30,7 @@ function onPage() {
       if (haveFrame) draw();
     },
     frame(rgba) {
-      frameCtx.putImageData(new ImageData(rgba, W, H), 0, 0);
+      frameCtx.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), W, H), 0, 0);
       draw();
     },
     image(image) {
@@ -45,84 +40,30 @@ function onPage() {
   };
 }
 
-function inWorker(url) {
-  const worker = new Worker(url);
-  const offscreen = canvas.transferControlToOffscreen();
-  worker.postMessage({ canvas: offscreen }, [offscreen]);
-  let busy = false, waiting = null;
-  const send = (message, transfer) => {
-    if (busy) {
-      waiting = [message, transfer];
-      return;
-    }
-    busy = true;
-    worker.postMessage(message, transfer);
-  };
-  worker.onmessage = () => {
-    busy = false;
-    if (waiting) {
-      const [message, transfer] = waiting;
-      waiting = null;
-      send(message, transfer);
-    }
-  };
-  let size = [0, 0];
+// The canvas in the worker's hands: the page only says how big it is to be.
+function byWorker() {
   return {
-    resize(w, h) {
-      size = [w, h];
-      worker.postMessage({ size });
-    },
-    size: () => size,
-    frame(rgba) {
-      const copy = rgba.slice().buffer;
-      send({ rgba: copy }, [copy]);
-    },
-    image(image) {
-      createImageBitmap(image).then((bitmap) => send({ image: bitmap }, [bitmap]));
-    },
+    resize(w, h) { send('size', [w, h]); },
   };
 }
 
-// The game draws the canvas itself; a canvas has one kind of context, so nothing
-// else takes one until the game says whether it has WebGL2.
-function byGame() {
-  let game = null;
-  return {
-    gpu: true,
-    resize(w, h) {
-      canvas.width = w;
-      canvas.height = h;
-      if (game && haveFrame) game._sw_web_gl_present(w, h, 0);
-    },
-    frame() {
-      if (game) game._sw_web_gl_present(canvas.width, canvas.height, 0);
-    },
-    use(m) {
-      game = m;
-    },
-  };
-}
+let target = null;
+let shownSize = [0, 0];
 
-export const wantGpu = !reportMode && new URLSearchParams(location.search).get('gpu') === '1';
-const worker = document.querySelector('script[data-present]');
-const softTarget = () => (worker && canvas.transferControlToOffscreen && window.Worker && window.OffscreenCanvas
-  ? inWorker(worker.dataset.present) : onPage());
-let target = wantGpu ? byGame() : softTarget();
-
-// Whether the game's GPU compositor draws the canvas from now on (`game` is its
-// module, null when it cannot); without it the page draws the frames itself.
-export function drawWithGpu(game) {
-  if (!target.gpu) return;
-  if (game) {
-    target.use(game);
-    return;
+// The canvas for the game's worker to draw on, if the browser can hand it over
+// (`mine`: the page draws it itself, as for the replay).
+export function handOver(mine) {
+  if (mine || !canvas.transferControlToOffscreen || !window.OffscreenCanvas) {
+    target = onPage();
+    target.resize(...shownSize);
+    return null;
   }
-  target = softTarget();
-  target.resize(canvas.width, canvas.height);
+  target = byWorker();
+  return canvas.transferControlToOffscreen();
 }
 
 // The backing store's size in device pixels.
-page.store = () => (target.size ? target.size() : [canvas.width, canvas.height]);
+page.store = () => shownSize.slice();
 
 // The largest picture of exactly 3:5 that fits the page, in whole device pixels
 // (480 x 800 times a whole number of fifths), centred on a whole device pixel: the
@@ -136,7 +77,6 @@ export function fit(vw, vh, dpr) {
   };
 }
 
-let shownSize = [0, 0];
 
 export function layout() {
   const vw = window.innerWidth, vh = window.innerHeight;
@@ -148,7 +88,7 @@ export function layout() {
   canvas.style.top = `${box.top / dpr}px`;
   if (shownSize[0] !== box.w || shownSize[1] !== box.h) {
     shownSize = [box.w, box.h];
-    target.resize(box.w, box.h);
+    if (target) target.resize(box.w, box.h);
   }
   // Sideways, the game stands upright in the middle; a quiet word says that it is
   // bigger the other way up, where the bars beside it leave room for one.
@@ -160,7 +100,7 @@ layout();
 
 // The canvas shows from its first frame on, already at its size and place, so
 // nothing on the page moves as the game comes in.
-function shown() {
+export function shown() {
   if (!haveFrame) {
     haveFrame = true;
     loading.hidden = true;
@@ -168,16 +108,9 @@ function shown() {
   }
 }
 
-// The game's last frame: drawn by the game's GPU compositor, or given as 480 x 800
-// RGBA bytes by `rgba()`.
-export function present(rgba) {
-  if (target.gpu) {
-    target.frame();
-  } else {
-    const bytes = rgba();
-    if (!bytes) return;
-    target.frame(bytes);
-  }
+// A frame the worker could not draw itself, as 480 x 800 RGBA bytes.
+export function presentBytes(rgba) {
+  target.frame(rgba);
   shown();
 }
 

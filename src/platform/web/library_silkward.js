@@ -26,4 +26,8 @@ mergeInto(LibraryManager.library, {
   sw_js_audio_stop: function (sound) { Module['silkward'].stop(UTF8ToString(sound)); },
   sw_js_audio_volume: function (sound, gain) { Module['silkward'].volume(UTF8ToString(sound), gain); },
   sw_js_storage_writable: function () { return Module['silkward'].storageWritable() ? 1 : 0; },
+  sw_js_adopt_canvas__deps: ['$specialHTMLTargets'],
+  sw_js_adopt_canvas: function (selector) {
+    if (Module['canvas']) specialHTMLTargets[UTF8ToString(selector)] = Module['canvas'];
+  },
 });
