@@ -18,7 +18,7 @@
 //   node scripts/sharpness.mjs --all [--desktop DIR] [--only headless,desktop,web] [--out DIR]
 //       the headless runner at density 1, 2 and 3, the desktop window's shots in DIR
 //       (scripts/sharpness.sh takes them under Xvfb) and the web page at 390 x 844 x 3,
-//       as it draws by default and with ?gpu=1; writes docs/web/sharpness.md and the
+//       as it draws by default and with ?gpu=0; writes docs/web/sharpness.md and the
 //       crops beside their references in docs/web/sharpness/ (a partial run: only to --out)
 //   node scripts/sharpness.mjs --walk     the input script from the title to the hub
 // It exits 1 when a figure at three device pixels a CSS pixel misses its goal.
@@ -293,7 +293,8 @@ function headlessShot(density, work) {
   return { img: decodePng(readFileSync(path.join(dir, 'hub.png'))), digits: String(dump.globals.coin_display) };
 }
 
-// The web page as a 390 x 844 phone at three device pixels a CSS pixel shows the hub.
+// The web page as a 390 x 844 phone at three device pixels a CSS pixel shows the hub,
+// once for each query (the page's own drawing choices).
 async function webShots(query) {
   const site = await startServer();
   const browser = await launch();
@@ -305,8 +306,8 @@ async function webShots(query) {
       await waitReady(page);
       await waitRoom(page, 'room_start');
       await playScript(page, TO_HUB);
-      const { room, coins } = await page.evaluate(() => ({
-        room: window.silkward.room(), coins: window.silkward.dump().globals.coin_display }));
+      const { room, coins } = await page.evaluate(async () => ({
+        room: window.silkward.room(), coins: (await window.silkward.dump()).globals.coin_display }));
       if (room !== 'room_dressup_main') throw new Error(`the web walk to the hub ended in ${room}`);
       const png = await page.screenshot({ type: 'png' });
       const { rect, gpu, store } = await page.evaluate(() => {
@@ -315,7 +316,7 @@ async function webShots(query) {
           gpu: Boolean(window.silkward.gpu), store: window.silkward.store() };
       });
       out.push({ img: decodePng(Buffer.from(png)), area: centredArea(rect), digits: String(coins),
-        notes: [`the canvas drawn by ${gpu ? 'the game\'s GPU compositor' : 'the page, from the game\'s frame'}, ` +
+        notes: [`the canvas drawn by ${gpu ? 'the game\'s GPU compositor' : 'enlarging the game\'s 480 x 800 frame'}, ` +
           `its backing store ${store.join(' x ')}`] });
       await context.close();
     }
@@ -458,8 +459,8 @@ async function shots(opt, work) {
     }
   }
   if (want('web')) {
-    const names = ['web page 390x844x3, as it draws by default', 'web page 390x844x3, ?gpu=1'];
-    (await webShots(['', '?gpu=1'])).forEach((s, i) => out.push({ name: names[i], ...s, scale: 3 }));
+    const names = ['web page 390x844x3, as it draws by default', 'web page 390x844x3, ?gpu=0'];
+    (await webShots(['', '?gpu=0'])).forEach((s, i) => out.push({ name: names[i], ...s, scale: 3 }));
   }
   return out;
 }

@@ -3,7 +3,7 @@
 # (a benchmark, not a test): the headless runner at density 1, 2 and 3, the desktop
 # window fullscreen at 1440 x 2400 under Xvfb (the game's GPU compositor on Mesa's
 # software GL, SILKWARD_RENDERER=gl, and SDL's renderer, =gpu) and the web page at
-# 390 x 844 x 3 in headless Chromium (as it draws today and with ?gpu=1), each beside
+# 390 x 844 x 3 in headless Chromium (as it draws by default and with ?gpu=0), each beside
 # the same art rendered from its SVG. Builds build/ and build-web/site/ when they are
 # missing; writes docs/web/sharpness.md and the crops in docs/web/sharpness/.
 #
