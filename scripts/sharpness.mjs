@@ -398,7 +398,8 @@ function writeReport(results, outDir) {
     const slug = r.name.replace(/[^a-z0-9]+/gi, '-').replace(/^-|-$/g, '').toLowerCase();
     const cells = [];
     for (const row of r.rows) {
-      const ref = `svg-${fmt(r.zoom)}x-${r.digits}-${row.key}.png`;
+      // The label's reference is the same whatever the balance.
+      const ref = `svg-${fmt(r.zoom)}x${row.key === 'counter' ? `-${r.digits}` : ''}-${row.key}.png`;
       for (const [img, box, file] of [[r.img, row.box, `${slug}-${row.key}.png`], [r.ref, row.reference.box, ref]]) {
         writeFileSync(path.join(crops, file), encodePng(crop(img, box)));
         cells.push(`![](sharpness/${file})`);
