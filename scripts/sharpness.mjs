@@ -310,12 +310,10 @@ async function webShots(query) {
         room: window.silkward.room(), coins: (await window.silkward.dump()).globals.coin_display }));
       if (room !== 'room_dressup_main') throw new Error(`the web walk to the hub ended in ${room}`);
       const png = await page.screenshot({ type: 'png' });
-      const { rect, gpu, store } = await page.evaluate(() => {
-        const r = document.getElementById('screen').getBoundingClientRect(), k = window.devicePixelRatio;
-        return { rect: [r.left * k, r.top * k, r.width * k, r.height * k].map(Math.round),
-          gpu: Boolean(window.silkward.gpu), store: window.silkward.store() };
-      });
-      out.push({ img: decodePng(Buffer.from(png)), area: centredArea(rect), digits: String(coins),
+      // The page says where in its canvas (which covers the page) the game stands.
+      const { area, gpu, store } = await page.evaluate(() => ({
+        area: window.silkward.place().box, gpu: Boolean(window.silkward.gpu), store: window.silkward.store() }));
+      out.push({ img: decodePng(Buffer.from(png)), area, digits: String(coins),
         notes: [`the canvas drawn by ${gpu ? 'the game\'s GPU compositor' : 'enlarging the game\'s 480 x 800 frame'}, ` +
           `its backing store ${store.join(' x ')}`] });
       await context.close();
