@@ -430,6 +430,30 @@ describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
   });
 });
 
+describe('the colour under the finger', () => {
+  test('played by touch on the GPU page at device scale 3, the colour room picks what the native game picks', async () => {
+    const native = decodePng(runNative('colour.txt').png);
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(`${site.url}?seed=1`);
+      await waitReady(page);
+      await playScript(page, readFileSync(new URL('./scripts/colour.txt', import.meta.url), 'utf8'));
+      const { gpu, room, soft } = await page.evaluate(async () => ({ gpu: window.silkward.gpu,
+        room: window.silkward.room(), soft: Array.from((await window.silkward.frames()).soft) }));
+      assert.ok(gpu, 'drawn by the GPU compositor');
+      assert.equal(room, 'room_dressup_hijab_c');
+      // The two colour swatches the picks went into, as the game's own 1x frame shows them.
+      for (const [cx, cy] of [[320, 196], [424, 196]]) {
+        for (let y = cy - 4; y <= cy + 4; ++y) {
+          for (let x = cx - 4; x <= cx + 4; ++x) {
+            const i = 4 * (y * 480 + x);
+            assert.deepEqual(soft.slice(i, i + 3), [...native.rgba.subarray(i, i + 3)], `the swatch at ${x},${y}`);
+          }
+        }
+      }
+    });
+  });
+});
+
 describe('native and web agree', () => {
   for (const [script, options] of SCRIPTS) {
     test(`${script} ${JSON.stringify(options)}: the same last frame and the same dump`, async () => {
