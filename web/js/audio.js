@@ -70,16 +70,19 @@ export function prepareAudio() {
   audioContext();
 }
 
-export function loadSounds(list) {
+// One sound at a time, in the order given: fetching and decoding all of them at once
+// would take the page's thread for several frames just as the game comes in.
+export async function loadSounds(list) {
   if (!audioContext()) return;
   for (const { name, url } of list) {
-    fetchBytes(url)
-      .then((bytes) => new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)))
-      .then((buffer) => {
-        audio.buffers.set(name, buffer);
-        if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
-      })
-      .catch((e) => log(`sound ${name}: ${e && e.message ? e.message : e}`));
+    try {
+      const bytes = await fetchBytes(url);
+      const buffer = await new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no));
+      audio.buffers.set(name, buffer);
+      if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
+    } catch (e) {
+      log(`sound ${name}: ${e && e.message ? e.message : e}`);
+    }
   }
 }
 

@@ -90,7 +90,6 @@ function startGame(m, build) {
 
 async function play(build) {
   const module = startModule(build);
-  module.then(() => post('module'));
   await holdSave(() => post('waiting', 'Silkward Studio is open in another tab. Close it there to play here.'));
   post('waiting', null);
   const m = await module;
