@@ -11,6 +11,8 @@
 #                                   arguments, a work folder `work`, and the X session
 #                                   on a WxH screen; on exit everything in `pids` is
 #                                   stopped and `work` removed.
+#   window_of PID                   prints the id of the window process PID shows, once
+#                                   it is mapped (within 10 s); fails when none comes.
 start_x_session() {
   local logs=$1 size=${2:-1366x768}
   local display=":$((90 + RANDOM % 800))"
@@ -30,4 +32,14 @@ start_window_bench() {
   pids=()
   trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
   start_x_session "$work" "$size"
+}
+
+window_of() {
+  local wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && echo "$wid"
 }

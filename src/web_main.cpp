@@ -134,13 +134,21 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
     return 1;
 }
 
-// Draws the last frame at the canvas's backing size, w x h device pixels; with
-// `read` it then returns those pixels as opaque RGBA rows from the top (for tests).
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int read) {
+// Draws the last frame at the canvas's backing size, w x h device pixels, with the
+// game's 480 x 800 screen at (gx, gy), gw device pixels wide (0: as large as fits,
+// centred) and the room's backdrop in the bars around it; with `read` it then
+// returns those pixels as opaque RGBA rows from the top (for tests).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx, int gy, int gw, int read) {
     App& a = app();
     sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr;
     if (!a.compositor || !frames || w <= 0 || h <= 0) return nullptr;
-    a.compositor->draw(*frames, a.session->assets(), sw::GameArea::fit(w, h));
+    sw::GameArea area = sw::GameArea::fit(w, h);
+    if (gw > 0) {
+        area.x = gx;
+        area.y = gy;
+        area.scale = double(gw) / sw::kRoomWidth;
+    }
+    a.compositor->draw(*frames, a.session->assets(), area);
     if (!read) return nullptr;
     const sw::Pixmap shown = a.compositor->read(0, 0, w, h, h);
     a.rgba.resize(shown.px.size());

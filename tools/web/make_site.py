@@ -210,8 +210,9 @@ def main():
         "pack": "/game/silkward.pak",
         # The pack is fetched as its gzipped copy: hosts do not compress its type.
         "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True}],
-        "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus")}
-                   for n in sounds],
+        # Music streams from its file as it plays; effects are decoded once.
+        "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus"),
+                    "stream": n in MUSIC} for n in sounds],
     }
 
     with open(os.path.join(args.page, "index.html")) as f:

@@ -3,21 +3,21 @@
 import { unlockAudio } from './audio.js';
 import { send } from './bridge.js';
 import { page } from './page.js';
-import { canvas, roomPoint } from './screen.js';
+import { roomPoint, touch } from './screen.js';
 import { answerQuestion, closeInterstitial, interstitialOpen, questionDialogOpen, questionOpen } from './services.js';
 
 let finger = null;
 
-canvas.addEventListener('pointerdown', (e) => {
+touch.addEventListener('pointerdown', (e) => {
   e.preventDefault();
   unlockAudio();
   if (!page.ready || finger !== null) return;
   finger = e.pointerId;
-  try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers */ }
+  try { touch.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers */ }
   const [x, y] = roomPoint(e);
   send('input', [0, x, y]);
 });
-canvas.addEventListener('pointermove', (e) => {
+touch.addEventListener('pointermove', (e) => {
   if (!page.ready || e.pointerId !== finger) return;
   const [x, y] = roomPoint(e);
   send('input', [2, x, y]);
@@ -28,13 +28,13 @@ const lift = (e) => {
   const [x, y] = roomPoint(e);
   send('input', [1, x, y]);
 };
-canvas.addEventListener('pointerup', lift);
-canvas.addEventListener('pointercancel', lift);
-// The game's own gestures win on the canvas; elsewhere the page may be zoomed.
+touch.addEventListener('pointerup', lift);
+touch.addEventListener('pointercancel', lift);
+// The game's own gestures win on the game; elsewhere the page may be zoomed.
 for (const type of ['contextmenu', 'selectstart', 'dragstart'])
   document.addEventListener(type, (e) => e.preventDefault());
-for (const type of ['dblclick', 'gesturestart']) canvas.addEventListener(type, (e) => e.preventDefault());
-canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+for (const type of ['dblclick', 'gesturestart']) touch.addEventListener(type, (e) => e.preventDefault());
+touch.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 document.addEventListener('pointerdown', unlockAudio, { capture: true });
 document.addEventListener('keydown', unlockAudio, { capture: true });
 

@@ -63,8 +63,11 @@ on('build', (build) => {
   page.build = build;
   if (!reportMode) openVersionCache(build.version);
 });
-// The sounds come behind what the title needs, the title's music first.
-on('module', () => loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0'))));
+// The sounds come behind the game's first frame, the title's music first.
+on('shown', () => {
+  shown();
+  loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0')));
+});
 on('waiting', (message) => (message ? showWaiting(message) : stopWaiting()));
 on('persist', () => { if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {}); });
 on('notice', showNotice);
@@ -77,7 +80,6 @@ on('ready', ({ gpu }) => {
   page.ready = true;
   armBackGesture();
 });
-on('shown', shown);
 on('frame', presentBytes);
 on('state', (s) => { state = s; });
 on('title', (at) => { page.titleAt = at - performance.timeOrigin; });
@@ -89,7 +91,7 @@ if (reportMode) showReport();
 else prepareAudio();
 const offscreen = handOver(reportMode);
 send('start', {
-  search: location.search, report: reportMode, canvas: offscreen, size: page.store(),
+  search: location.search, report: reportMode, canvas: offscreen, place: page.place(),
   display: displaySize(), canDownload: canDownload(), online: navigator.onLine !== false, visible: !document.hidden,
 }, offscreen ? [offscreen] : []);
 

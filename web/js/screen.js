@@ -1,16 +1,19 @@
-// The screen: the game's 480 x 800 frame letterboxed into the page at 3:5, drawn at
-// the device's pixel ratio so it is as sharp as the screen allows. `layout` sizes and
-// places the canvas; the game's worker draws on it (worker/screen.js), here only
-// where the browser cannot hand a canvas to a worker, and for the replay's picture.
+// The screen: the canvas covers the whole page at the device's pixel ratio, and
+// the game's 480 x 800 frame stands in it at 3:5, as large as fits, on whole device
+// pixels; the bars beside it show the room's backdrop, extended and dimmed.
+// `layout` sizes the canvas and places the game; the game's worker draws on it
+// (worker/screen.js), here only where the browser cannot hand a canvas to a
+// worker, and for the replay's picture.
 import { send } from './bridge.js';
 import { H, page, W } from './page.js';
 
 const canvas = document.getElementById('screen');
+const touch = document.getElementById('touch');
 const loading = document.getElementById('loading');
 const hint = document.getElementById('turn-hint');
 let haveFrame = false;
 
-export { canvas };
+export { canvas, touch };
 
 function onPage() {
   const ctx = canvas.getContext('2d', { alpha: false });
@@ -19,14 +22,15 @@ function onPage() {
   frameCanvas.height = H;
   const frameCtx = frameCanvas.getContext('2d');
   const draw = () => {
+    ctx.fillStyle = BARS;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    ctx.drawImage(frameCanvas, box.left, box.top, box.w, box.h);
   };
   return {
-    resize(w, h) {
-      canvas.width = w;
-      canvas.height = h;
+    resize() {
+      [canvas.width, canvas.height] = shownSize;
       if (haveFrame) draw();
     },
     frame(rgba) {
@@ -43,52 +47,60 @@ function onPage() {
 // The canvas in the worker's hands: the page only says how big it is to be.
 function byWorker() {
   return {
-    resize(w, h) { send('size', [w, h]); },
+    resize() { send('size', page.place()); },
   };
 }
 
+// The software frame's bars, the page's own colour.
+const BARS = '#2b1630';
 let target = null;
-let shownSize = [0, 0];
+let shownSize = [0, 0];  // the canvas's backing store, in device pixels
+let box = { w: W, h: H, left: 0, top: 0 };  // the game in it
 
 // The canvas for the game's worker to draw on, if the browser can hand it over
 // (`mine`: the page draws it itself, as for the replay).
 export function handOver(mine) {
   if (mine || !canvas.transferControlToOffscreen || !window.OffscreenCanvas) {
     target = onPage();
-    target.resize(...shownSize);
+    target.resize();
     return null;
   }
   target = byWorker();
   return canvas.transferControlToOffscreen();
 }
 
-// The backing store's size in device pixels.
+// The backing store's size, and where the game is in it, in device pixels.
 page.store = () => shownSize.slice();
+page.place = () => ({ size: shownSize.slice(), box: [box.left, box.top, box.w, box.h] });
+// Where the game is on the page, in CSS pixels.
+page.gameRect = () => {
+  const r = canvas.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+  return { left: r.left + box.left / dpr, top: r.top + box.top / dpr, width: box.w / dpr, height: box.h / dpr };
+};
 
-// The largest picture of exactly 3:5 that fits the page, in whole device pixels
-// (480 x 800 times a whole number of fifths), centred on a whole device pixel: the
-// browser then shows the backing store as it is, without resampling it again.
-export function fit(vw, vh, dpr) {
-  const k = Math.max(1, Math.floor(Math.min((vw * dpr) / 3, (vh * dpr) / 5) + 1e-6));
-  const w = 3 * k, h = 5 * k;
-  return {
-    w, h,
-    left: Math.max(0, Math.floor((vw * dpr - w) / 2)), top: Math.max(0, Math.floor((vh * dpr - h) / 2)),
-  };
+// The largest picture of exactly 3:5 that fits a store of w x h device pixels (480 x
+// 800 times a whole number of fifths), centred on a whole device pixel: the browser
+// then shows the backing store as it is, without resampling it again.
+export function fit(w, h) {
+  const k = Math.max(1, Math.floor(Math.min(w / 3, h / 5) + 1e-6));
+  const gw = 3 * k, gh = 5 * k;
+  return { w: gw, h: gh, left: Math.max(0, Math.floor((w - gw) / 2)), top: Math.max(0, Math.floor((h - gh) / 2)) };
 }
-
 
 export function layout() {
   const vw = window.innerWidth, vh = window.innerHeight;
   const dpr = window.devicePixelRatio || 1;
-  const box = fit(vw, vh, dpr);
-  canvas.style.width = `${box.w / dpr}px`;
-  canvas.style.height = `${box.h / dpr}px`;
-  canvas.style.left = `${box.left / dpr}px`;
-  canvas.style.top = `${box.top / dpr}px`;
-  if (shownSize[0] !== box.w || shownSize[1] !== box.h) {
-    shownSize = [box.w, box.h];
-    if (target) target.resize(box.w, box.h);
+  // Whole device pixels from the page's corner: the last fraction of one is left out.
+  const w = Math.max(1, Math.floor(vw * dpr + 1e-6)), h = Math.max(1, Math.floor(vh * dpr + 1e-6));
+  const placed = fit(w, h);
+  canvas.style.width = `${w / dpr}px`;
+  canvas.style.height = `${h / dpr}px`;
+  Object.assign(touch.style, { left: `${placed.left / dpr}px`, top: `${placed.top / dpr}px`,
+    width: `${placed.w / dpr}px`, height: `${placed.h / dpr}px` });
+  if (shownSize[0] !== w || shownSize[1] !== h || placed.w !== box.w || placed.left !== box.left || placed.top !== box.top) {
+    shownSize = [w, h];
+    box = placed;
+    if (target) target.resize();
   }
   // Sideways, the game stands upright in the middle; a quiet word says that it is
   // bigger the other way up, where the bars beside it leave room for one.
@@ -122,6 +134,6 @@ export function presentImage(image) {
 
 // A point of the page in the game's 480 x 800 coordinates.
 export function roomPoint(e) {
-  const r = canvas.getBoundingClientRect();
+  const r = page.gameRect();
   return [((e.clientX - r.left) * W) / r.width, ((e.clientY - r.top) * H) / r.height];
 }

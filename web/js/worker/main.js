@@ -90,7 +90,6 @@ function startGame(m, build) {
 
 async function play(build) {
   const module = startModule(build);
-  module.then(() => post('module'));
   await holdSave(() => post('waiting', 'Silkward Studio is open in another tab. Close it there to play here.'));
   post('waiting', null);
   const m = await module;
@@ -154,7 +153,7 @@ const inbox = {
     params = new URLSearchParams(d.search);
     Object.assign(env, { canDownload: d.canDownload, display: d.display, online: d.online });
     setVisible(d.visible);
-    useCanvas(d.canvas, d.size);
+    useCanvas(d.canvas, d.place);
     try {
       const build = await (await fetch('build.json')).json();
       post('build', build);
@@ -171,7 +170,7 @@ const inbox = {
   input([kind, x, y]) { if (game) game._sw_web_input(kind, x, y); },
   answer([id, yes]) { if (game) game._sw_web_answer(id, yes ? 1 : 0); },
   interstitialClosed() { if (game) game._sw_web_interstitial_closed(); },
-  size([w, h]) { resize(w, h); },
+  size(place) { resize(place); },
   display(size) { env.display = size; },
   online(yes) { env.online = yes; },
   visible(yes) { setVisible(yes); },

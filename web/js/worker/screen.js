@@ -5,19 +5,28 @@
 import { game, H, W } from './game.js';
 import { log, post } from './link.js';
 
+// The software frame's bars, the page's own colour.
+const BARS = '#2b1630';
 let canvas = null, ctx = null, frame = null, frameCtx = null, drawn = false;
+let box = [0, 0, W, H];  // where the game is on the canvas: left, top, width, height
 export let gpu = false;
 
-export function useCanvas(c, size) {
+// The canvas the page handed over (none if it could not), its size and the game's place on it.
+export function useCanvas(c, { size, box: b }) {
   canvas = c;
+  box = b;
   if (canvas) [canvas.width, canvas.height] = size;
 }
 
 function draw() {
+  ctx.fillStyle = BARS;
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
   ctx.imageSmoothingEnabled = true;
   ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+  ctx.drawImage(frame, box[0], box[1], box[2], box[3]);
 }
+
+const drawGpu = (read) => game._sw_web_gl_present(canvas.width, canvas.height, box[0], box[1], box[2], read);
 
 // Takes the canvas for the game, on the GPU when asked and possible; whether it is.
 export function takeCanvas(m, wantGpu) {
@@ -43,7 +52,7 @@ function rgba() {
 // The game's last frame on the screen.
 export function present() {
   if (gpu) {
-    game._sw_web_gl_present(canvas.width, canvas.height, 0);
+    drawGpu(0);
   } else {
     const bytes = rgba();
     if (!bytes) return;
@@ -61,18 +70,17 @@ export function present() {
   }
 }
 
-export function resize(w, h) {
+export function resize(place) {
   if (!canvas) return;
-  canvas.width = w;
-  canvas.height = h;
+  useCanvas(canvas, place);
   if (drawn && game) present();
 }
 
-// For the tests: the frame as the GPU draws it at the canvas's size, and the
+// For the tests: the frame as the GPU draws it on the whole canvas, and the
 // software's 480 x 800 frame, as RGBA bytes.
 export function gpuFrame() {
   if (!gpu) return null;
-  const ptr = game._sw_web_gl_present(canvas.width, canvas.height, 1);
+  const ptr = drawGpu(1);
   return ptr ? { width: canvas.width, height: canvas.height,
     rgba: game.HEAPU8.slice(ptr, ptr + canvas.width * canvas.height * 4) } : null;
 }
