@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../render/soft_renderer.h"
-#include "draw_list.h"
+#include "../render/draw_command.h"
 
 namespace sw {
 

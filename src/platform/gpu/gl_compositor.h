@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../render/soft_renderer.h"
-#include "draw_list.h"
+#include "../render/draw_command.h"
 #include "frame_recorder.h"
 #include "gl_api.h"
 

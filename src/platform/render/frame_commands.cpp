@@ -5,30 +5,20 @@
 #include <chrono>
 #include <cstdint>
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 
 #include "soft_renderer.h"
 
 namespace sw {
 
-bool SoftRenderer::Command::same(const Command& o) const {
-    // What another surface holds can change between frames unseen.
-    if (kind == Kind::Surface || o.kind == Kind::Surface) return false;
-    return kind == o.kind && blend == o.blend && sprite == o.sprite && frame == o.frame && handle == o.handle &&
-           colour == o.colour && std::memcmp(v, o.v, sizeof v) == 0 && text == o.text;
+namespace {
+
+// Whether a call draws what an earlier frame's call drew. What another surface holds
+// can change between frames unseen, so a surface is never taken as the same.
+bool repeats(const DrawCommand& c, const DrawCommand& before) {
+    return c.kind != DrawCommand::Kind::Surface && before.kind != DrawCommand::Kind::Surface && c == before;
 }
 
-SoftRenderer::Command SoftRenderer::Command::make(Kind kind, SpriteId sprite, int frame, Colour colour,
-                                                  std::initializer_list<double> values) {
-    Command c;
-    c.kind = kind;
-    c.sprite = sprite;
-    c.frame = frame;
-    c.colour = colour;
-    std::copy(values.begin(), values.end(), c.v);
-    return c;
-}
+}  // namespace
 
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     beside([&](SoftRenderer& r) { r.draw_sprite(d); });
@@ -122,10 +112,10 @@ void SoftRenderer::submit(Command c) {
     }
     frame_commands_.push_back(std::move(c));
     const Command& cmd = frame_commands_.back();
-    const bool diverges = !diverged_ && (i >= previous_commands_.size() || !cmd.same(previous_commands_[i]));
+    const bool diverges = !diverged_ && (i >= previous_commands_.size() || !repeats(cmd, previous_commands_[i]));
     diverged_ = diverged_ || diverges;
     if (skipping_) {
-        if (i < still_commands_.size() && cmd.same(still_commands_[i])) {
+        if (i < still_commands_.size() && repeats(cmd, still_commands_[i])) {
             if (i + 1 == still_commands_.size()) {
                 screen_pixels() = still_;
                 skipping_ = false;
