@@ -39,6 +39,7 @@ add_library(platform_core STATIC
   src/platform/number_text.cpp
   src/platform/question_queue.cpp
   src/platform/sdcard.cpp
+  src/platform/gpu/dense_art.cpp
   src/platform/gpu/draw_list.cpp
   src/platform/gpu/frame_recorder.cpp
   src/platform/render/frame_cache.cpp
