@@ -391,8 +391,13 @@ int main(int argc, char** argv) {
         put(o, sw::pack::kVersion);
         put(o, std::uint32_t(sprites.size()));
         put(o, std::uint32_t(fonts.size()));
-        size_t at = index, blob = 0;
         auto aligned = [](size_t n) { return (n + 3) & ~size_t(3); };
+        // The glyphs come before the frames, so that the index and the fonts, all
+        // that the game needs to start, are the pack's first bytes.
+        size_t glyphs = 0;
+        for (const Font& f : fonts)
+            for (const auto& a : f.alpha) glyphs += aligned(a.size());
+        size_t glyph_at = index, at = index + glyphs, blob = 0;
         for (const Sprite& s : sprites) {
             put_name(o, s.name);
             for (int v : {s.width, s.height, s.origin_x, s.origin_y, s.box[0], s.box[1], s.box[2], s.box[3]})
@@ -414,8 +419,8 @@ int main(int argc, char** argv) {
             put(o, std::uint32_t(kGlyphs));
             for (int g = 0; g < kGlyphs; ++g) {
                 put(o, std::int32_t(f.widths[size_t(g)]));
-                put(o, std::uint32_t(at));
-                at += aligned(f.alpha[size_t(g)].size());
+                put(o, std::uint32_t(glyph_at));
+                glyph_at += aligned(f.alpha[size_t(g)].size());
             }
             o.write(reinterpret_cast<const char*>(f.steps.data()), std::streamsize(f.steps.size() * 2));
             for (size_t pad = f.steps.size() * 2; pad % 4; ++pad) o.put('\0');
@@ -428,9 +433,9 @@ int main(int argc, char** argv) {
             o.write(reinterpret_cast<const char*>(p), std::streamsize(n));
             for (size_t pad = n; pad % 4; ++pad) o.put('\0');
         };
-        for (const auto& b : blobs) put_blob(b.data(), b.size());
         for (const Font& f : fonts)
             for (const auto& a : f.alpha) put_blob(a.data(), a.size());
+        for (const auto& b : blobs) put_blob(b.data(), b.size());
         if (!o) {
             std::fprintf(stderr, "pack: cannot write %s\n", tmp.c_str());
             return 1;
