@@ -303,6 +303,8 @@ public:
     }
     size_t made() const { return made_.size(); }
     void next_frame() { ++frame_; }
+    bool softer_allowed() const override { return softer_allowed_; }
+    bool softer_allowed_ = true;
 
 private:
     const GlApi& gl_;
@@ -323,6 +325,21 @@ double mean_difference(const Pixmap& a, const Pixmap& b) {
 
 class GpuArtSource : public ::testing::TestWithParam<int> {};
 
+// The page's case: the game's software at 1x, and beside it the software at the
+// dense art's density, drawing the frame the GPU's is to match.
+struct DenseScene {
+    Scene s;
+    Assets dense_assets;
+    SoftRenderer want;
+    explicit DenseScene(int density) : want(density) { EXPECT_TRUE(want.load_pack(SILKWARD_TEST_PACK, dense_assets)); }
+    void reference(const std::function<void(RenderBackend&)>& draw) {
+        want.begin_frame();
+        want.clear(kBlack, 1);
+        draw(want);
+        want.end_frame();
+    }
+};
+
 // With the game's software at 1x (the page's), the dense frames come from the
 // source: until one is ready it is drawn in its place from the 1x art, softer but
 // never missing, and once ready the frame is the software's at that density. The
@@ -330,10 +347,9 @@ class GpuArtSource : public ::testing::TestWithParam<int> {};
 TEST_P(GpuArtSource, AFrameNotReadyIsDrawnSofterInPlaceUntilTheDenseOneIs) {
     NEED_GL(ctx);
     const int density = GetParam();
-    Scene s;
-    Assets dense_assets;
-    SoftRenderer want(density);
-    ASSERT_TRUE(want.load_pack(SILKWARD_TEST_PACK, dense_assets));
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    const SoftRenderer& want = dense.want;
     const SpriteId button = s.assets.find("spr_btn_hijabA2B2"), figure = s.assets.find("spr_big_button_play");
     ASSERT_NE(button, kNoSprite);
     ASSERT_NE(figure, kNoSprite);
@@ -345,10 +361,7 @@ TEST_P(GpuArtSource, AFrameNotReadyIsDrawnSofterInPlaceUntilTheDenseOneIs) {
         sprite(r, button, 90, 630, 1.5, 1.5, 0, kWhite, 0.5);
         sprite(r, button, 301, 655, 0.5, 0.5);
     };
-    want.begin_frame();
-    want.clear(kBlack, 1);
-    draw(want);
-    want.end_frame();
+    dense.reference(draw);
 
     constexpr int kWait = 2;
     ScriptedArt art(ctx->gl(), density, kWait);
@@ -372,6 +385,43 @@ TEST_P(GpuArtSource, AFrameNotReadyIsDrawnSofterInPlaceUntilTheDenseOneIs) {
                                  << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
         }
     }
+}
+
+// Before the 1x art's frames have come (a phone fetches them later), a frame whose
+// dense art is not all there is not drawn at all: what the screen showed stays.
+TEST_P(GpuArtSource, WithoutSofterArtAFrameWaitsForAllOfItsDenseArt) {
+    NEED_GL(ctx);
+    const int density = GetParam();
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    const SoftRenderer& want = dense.want;
+    const SpriteId logo = s.assets.find("spr_big_button_dressup");
+    ASSERT_NE(logo, kNoSprite);
+    auto draw = [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, logo, 240, 400);
+    };
+    dense.reference(draw);
+
+    ScriptedArt art(ctx->gl(), density, 2);
+    art.softer_allowed_ = false;
+    auto gpu = make_compositor(*ctx);
+    gpu->set_art_source(&art);
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    const unsigned fbo = ctx->framebuffer(w, h);
+    ctx->gl().ClearColor(10 / 255.f, 200 / 255.f, 30 / 255.f, 1);
+    ctx->gl().Clear(GL_COLOR_BUFFER_BIT);
+    for (int frame = 0; frame < 2; ++frame) {
+        draw_frame(s, kBlack, draw);
+        EXPECT_FALSE(gpu->draw(s.rec, s.assets, GameArea::fit(w, h), fbo)) << frame;
+        art.next_frame();
+    }
+    const Pixmap untouched = gpu->read(0, 0, w, h, h);
+    EXPECT_EQ(untouched.px, Pixmap(w, h, 0xFF0AC81Eu).px);
+    draw_frame(s, kBlack, draw);
+    EXPECT_TRUE(gpu->draw(s.rec, s.assets, GameArea::fit(w, h), fbo));
+    const ImageDiff d = compare(gpu->read(0, 0, w, h, h), want.screen(), kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dense, GpuArtSource, ::testing::Values(2, 3),

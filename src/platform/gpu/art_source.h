@@ -27,6 +27,9 @@ public:
     // The frame's texture if it is ready; asking may start making it. The texture
     // stays the source's, and stays valid until the compositor's next frame.
     virtual std::optional<SourceTexture> texture(SpriteId sprite, int frame) = 0;
+    // Whether a frame not ready may be drawn from the software's art: not while that
+    // art has yet to come (the page then shows nothing new until the source's has).
+    virtual bool softer_allowed() const { return true; }
 };
 
 }  // namespace sw

@@ -629,8 +629,18 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
     command_ops(frame, from, frame.size(), frames, art, assets, a);
 }
 
-void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
+bool GlCompositor::source_has_all(const DrawList& frame) {
+    bool all = true;
+    for (const DrawCommand& c : frame)
+        if ((c.kind == DrawCommand::Kind::Sprite || c.kind == DrawCommand::Kind::Stretched) &&
+            !source_->texture(c.sprite, c.frame))
+            all = false;
+    return all;
+}
+
+bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
     const DrawList& frame = frames.last_frame();
+    if (source_ && !source_->softer_allowed() && !source_has_all(frame)) return false;
     ++frame_;
     const int density = source_ ? source_->density() : frames.soft().density();
     if (art_density_ != density || soft_density_ != frames.soft().density()) {
@@ -666,13 +676,14 @@ void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
             const size_t first = ops_.size();
             image_op(canvas_, a);
             run_ops(a, framebuffer, first, clear_all);
-            return;
+            return true;
         }
     }
     const size_t first = ops_.size();
     game_ops(frames, assets, a);
     const bool covered = !frame.empty() && frame[0].kind == DrawCommand::Kind::Clear;
     run_ops(a, framebuffer, first, clear_all || !covered);
+    return true;
 }
 
 void GlCompositor::set_overlay(const Pixmap& image, int x, int y) {

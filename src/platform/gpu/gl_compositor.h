@@ -51,8 +51,9 @@ public:
     // Draws the last frame `frames` kept into `framebuffer` (0 for the window's),
     // with the art and off-screen images it names and `assets` giving the sprites'
     // origins and sizes. The game's area is cleared and drawn; the rest of the
-    // framebuffer shows the frame's backdrop.
-    void draw(FrameRecorder& frames, const Assets& assets, const GameArea& area, unsigned framebuffer = 0);
+    // framebuffer shows the frame's backdrop. False, with nothing drawn, when the art
+    // source lacks a frame and the software's art may not stand in for it.
+    bool draw(FrameRecorder& frames, const Assets& assets, const GameArea& area, unsigned framebuffer = 0);
     // Sprites' frames come from `source` (null for none) at its density; text and
     // off-screen images stay the software's, scaled to it.
     void set_art_source(ArtSource* source) { source_ = source; }
@@ -100,6 +101,8 @@ private:
     // A sprite's frame at the art's density: the source's, else the software's scaled.
     std::optional<Texture> art_texture(SoftRenderer& art, SpriteId s, int frame);
     Texture scaled_to_art(Texture t) const;
+    // Whether the source has every sprite frame of the frame (asking for each).
+    bool source_has_all(const DrawList& frame);
     Texture* text_texture(SoftRenderer& art, FontId font, const std::string& line);
     Texture* surface_texture(const FrameRecorder& frames, SurfaceId s, std::uint64_t version);
     Texture* upload(const Key& key, const FrameView& f, std::uint64_t version);
