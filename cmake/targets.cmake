@@ -107,6 +107,7 @@ target_link_libraries(runner PUBLIC game platform_core engine)
 if(EMSCRIPTEN)
   add_library(web STATIC
     src/platform/web/web_ads.cpp
+    src/platform/web/web_art.cpp
     src/platform/web/web_audio.cpp
     src/platform/web/web_pictures.cpp
     src/platform/web/web_platform.cpp

@@ -7,8 +7,9 @@
 // With ?report=1 the page instead replays an input script as fast as it can, as the
 // headless runner does, and writes the state dump and the last frame into the page.
 import { audioState, loadSounds, prepareAudio, stopAll } from './audio.js';
+import { densityFor, openArt } from './art.js';
 import { armBackGesture } from './input.js';
-import { copiesDone, openVersionCache, startModule } from './loader.js';
+import { copiesDone, fetchBytes, fetchResponse, openVersionCache, startModule, writeInto } from './loader.js';
 import { startLoop } from './loop.js';
 import { fail, H, log, page, reportMode, setGame, W } from './page.js';
 import { replay } from './replay.js';
@@ -31,10 +32,37 @@ function registerWorker() {
 
 // Enters the game's first room, from what the data folder holds; 0 if the art
 // could not be read.
+// The dense art of the device's density, when the GPU draws the canvas: { density, art }.
+let dense = null;
+// The 1x art's frames, which a dense screen's GPU does not draw from: fetched once the
+// player first acts (the game holds the input until then), or if the dense art fails.
+let laterFiles = [], laterIn = false, laterLoad = null;
+
+function loadLater(m) {
+  if (!laterLoad) {
+    laterLoad = Promise.all(laterFiles.map((f) => fetchBytes(f.url).then((bytes) => [f, new Uint8Array(bytes)])))
+      .then((files) => {
+        for (const [file, bytes] of files) writeInto(m, file, bytes);
+        laterIn = true;
+        m._sw_web_frames_in();
+      }, (e) => {
+        laterLoad = null;
+        log(`the art's frames: ${e.message}`);
+      });
+  }
+  return laterLoad;
+}
+
 function startGame(m, build) {
   const seed = String(Math.floor(Math.random() * 2 ** 32));
   page.gpu = wantGpu && m.ccall('sw_web_gl_start', 'number', ['string'], ['#screen']) === 1;
   drawWithGpu(page.gpu ? m : null);
+  if (page.gpu && dense && m._sw_web_art_start(dense.density)) {
+    m.silkwardArt = dense.art;
+    dense.art.attach(m);
+  }
+  if (laterFiles.length && !laterIn) m._sw_web_frames_later();
+  page.artWaiting = () => m._sw_web_art_waiting();
   // For the tests: the frame as the GPU draws it at the canvas's size, and the
   // software's 480 x 800 frame, as RGBA bytes.
   page.gpuFrame = () => {
@@ -50,8 +78,20 @@ function startGame(m, build) {
 }
 
 async function play(build) {
+  const density = wantGpu ? densityFor(window.devicePixelRatio || 1) : 0;
+  if (density && build.art && build.art[density]) {
+    dense = { density, art: openArt(build.art[density], fetchResponse) };
+    laterFiles = build.files.filter((f) => f.later);
+  }
   prepareAudio();
-  const module = startModule(build, hooks, log);
+  const module = startModule({ ...build, files: build.files.filter((f) => !laterFiles.includes(f)) }, hooks, log);
+  module.then((m) => {
+    m.silkwardFrames = () => loadLater(m);
+    if (dense) dense.art.done.catch((e) => {
+      log(`the dense art: ${e.message}`);
+      loadLater(m);
+    });
+  });
   // The sounds come behind what the title needs, the title's music first.
   module.then(() => loadSounds([...build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0'))));
   await holdSave(() => showWaiting('Silkward Studio is open in another tab. Close it there to play here.'));

@@ -94,8 +94,9 @@ function byGame() {
       canvas.height = h;
       if (game && haveFrame) game._sw_web_gl_present(w, h, 0);
     },
+    // Whether the frame was drawn: the dense art may not have all of it yet.
     frame() {
-      if (game) game._sw_web_gl_present(canvas.width, canvas.height, 0);
+      return !!game && game._sw_web_gl_present(canvas.width, canvas.height, 0) !== 0;
     },
     use(m) {
       game = m;
@@ -172,7 +173,7 @@ function shown() {
 // RGBA bytes by `rgba()`.
 export function present(rgba) {
   if (target.gpu) {
-    target.frame();
+    if (!target.frame()) return;
   } else {
     const bytes = rgba();
     if (!bytes) return;
