@@ -27,9 +27,7 @@ SDL_AUDIODRIVER=dummy SILKWARD_WINDOW_STATS=1 PROBE_FILE="$work/presents" LD_PRE
   "$bin" --data "$work/data" --pictures "$work/pictures" 2>"$work/game.log" &
 pid=$!
 pids+=($pid)
-wid=""
-for _ in $(seq 100); do wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1 || true)"; [ -n "$wid" ] && break; sleep 0.1; done
-[ -n "$wid" ] || { echo "the window did not open"; cat "$work/game.log"; exit 1; }
+wid="$(window_of "$pid")" || { echo "the window did not open"; cat "$work/game.log"; exit 1; }
 read -r ww wh < <(xwininfo -id "$wid" | awk '/Width/{w=$NF} /Height/{h=$NF} END{print w, h}')
 # A tap at a point of the game's 480 x 800 screen, through the letterbox.
 tap() {

@@ -51,7 +51,7 @@ target_link_libraries(silkward_web PRIVATE runner web gpu)
 set_target_properties(silkward_web PROPERTIES OUTPUT_NAME silkward SUFFIX ".js" LINK_DEPENDS ${WEB_LIBRARY})
 target_link_options(silkward_web PRIVATE
   -O2 -msimd128
-  "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createSilkward" "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createSilkward" "SHELL:-s ENVIRONMENT=web,worker"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864" "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s EXPORTED_FUNCTIONS=['_malloc','_free']"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"

@@ -155,13 +155,7 @@ start_game() {  # start_game DATA_DIR AUDIO_FILE [FLAG...]
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$bin" --data "$data" --pictures "$work/pics" "$@" >"$game_log" 2>&1 &
   fi
   game_pid=$!
-  game_wid=""
-  for _ in $(seq 100); do
-    game_wid="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-    [ -n "$game_wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$game_wid" ]
+  game_wid="$(window_of "$game_pid")"
 }
 stop_game() {
   kill -TERM "$game_pid" 2>/dev/null || true

@@ -5,6 +5,8 @@
 #   start_x_session LOG_DIR [WxH]   starts both, logging into LOG_DIR; exports DISPLAY,
 #                                   unsets WAYLAND_DISPLAY and adds both to the caller's
 #                                   `pids` array, for its exit trap to stop.
+#   window_of PID                   prints the id of the window process PID shows, once
+#                                   it is mapped (within 10 s); fails when none comes.
 start_x_session() {
   local logs=$1 size=${2:-1366x768}
   local display=":$((90 + RANDOM % 800))"
@@ -14,4 +16,14 @@ start_x_session() {
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   openbox >"$logs/openbox-$size.log" 2>&1 & pids+=($!)
   sleep 0.5
+}
+
+window_of() {
+  local wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && echo "$wid"
 }

@@ -1,6 +1,7 @@
-// Silkward Studio in a browser: the calls the page (web/js/) makes. The page owns
-// the frame clock and the canvas; each call runs on the page's one thread, so the
-// game's single thread of control is kept.
+// Silkward Studio in a browser: the calls the page's game worker (web/js/worker/)
+// makes. The worker owns the frame clock and the canvas the page handed it; each
+// call runs on the worker's one thread, so the game's single thread of control is
+// kept.
 //
 // Two ways to run: the game itself on the browser's services (sw_web_start, then a
 // step per 1/60 s), or a replay (sw_web_report) that runs an input script as fast as
@@ -20,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
+#include "platform/web/js.h"
 #include "platform/web/web_art.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
@@ -55,7 +57,8 @@ struct App {
     // On a dense screen the page brings the 1x art's frames only when the player
     // first acts. Until then the game stays on its first screen, which draws no
     // off-screen image and reads no pixel back, and the GPU draws only from the
-    // dense art; what the player does waits for them.
+    // dense art. What the player does waits for them with the game standing still,
+    // so it reaches the game at the very frame it was done in.
     bool frames_in = true;
     std::deque<HeldInput> held;
 };
@@ -111,12 +114,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
 EMSCRIPTEN_KEEPALIVE int sw_web_step() {
     App& a = app();
     if (!a.session) return 1;
-    // Held input comes back one event a frame, so a press and its release are
-    // still frames apart.
-    if (a.frames_in && !a.held.empty()) {
-        deliver(a, a.held.front());
-        a.held.pop_front();
-    }
+    if (!a.held.empty()) return 0;  // the game stands still while input waits for the 1x frames
     a.session->step();
     return a.session->engine().ended() ? 1 : 0;
 }
@@ -157,6 +155,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
     at.stencil = false;
     at.antialias = false;
     at.premultipliedAlpha = true;
+    sw_js_adopt_canvas(canvas);
     a.gl = emscripten_webgl_create_context(canvas, &at);
     if (a.gl <= 0 || emscripten_webgl_make_context_current(a.gl) != EMSCRIPTEN_RESULT_SUCCESS) return 0;
     a.api.link();
@@ -170,16 +169,24 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
     return 1;
 }
 
-// Draws the last frame at the canvas's backing size, w x h device pixels; with
-// `read` it then returns those pixels as opaque RGBA rows from the top (for tests).
-// Null, with nothing drawn, while the dense art lacks a frame the 1x art cannot yet
-// stand in for; without `read`, not null once drawn.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int read) {
+// Draws the last frame at the canvas's backing size, w x h device pixels, with the
+// game's 480 x 800 screen at (gx, gy), gw device pixels wide (0: as large as fits,
+// centred) and the room's backdrop in the bars around it; with `read` it then
+// returns those pixels as opaque RGBA rows from the top (for tests). Null, with
+// nothing drawn, while the dense art lacks a frame the 1x art cannot yet stand in
+// for; without `read`, not null once drawn.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx, int gy, int gw, int read) {
     App& a = app();
     sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr;
     if (!a.compositor || !frames || w <= 0 || h <= 0) return nullptr;
+    sw::GameArea area = sw::GameArea::fit(w, h);
+    if (gw > 0) {
+        area.x = gx;
+        area.y = gy;
+        area.scale = double(gw) / sw::kRoomWidth;
+    }
     if (a.art) a.art->next_frame();
-    if (!a.compositor->draw(*frames, a.session->assets(), sw::GameArea::fit(w, h))) return nullptr;
+    if (!a.compositor->draw(*frames, a.session->assets(), area)) return nullptr;
     if (!read) return reinterpret_cast<const std::uint8_t*>(&a.frames_in);
     const sw::Pixmap shown = a.compositor->read(0, 0, w, h, h);
     a.rgba.resize(shown.px.size());
@@ -218,6 +225,8 @@ EMSCRIPTEN_KEEPALIVE void sw_web_frames_in() {
     App& a = app();
     a.frames_in = true;
     if (a.art) a.art->set_softer_allowed(true);
+    for (; !a.held.empty(); a.held.pop_front())
+        if (a.session) deliver(a, a.held.front());
 }
 
 // The page has filled the texture of a frame it was asked for, or cannot.
@@ -239,8 +248,8 @@ EMSCRIPTEN_KEEPALIVE int sw_web_art_waiting() { return app().art ? app().art->wa
 EMSCRIPTEN_KEEPALIVE void sw_web_input(int kind, double x, double y) {
     App& a = app();
     if (!a.session) return;
-    if (!a.frames_in || !a.held.empty()) {
-        if (!a.frames_in) sw_js_frames_wanted();
+    if (!a.frames_in) {
+        sw_js_frames_wanted();
         a.held.push_back(HeldInput{kind, x, y});
         return;
     }

@@ -73,7 +73,7 @@ async function newPhone(browser, { rate = 1, dpr = 3, probe = false } = {}) {
   const page = await context.newPage();
   await page.setViewport({ ...PHONE, deviceScaleFactor: dpr });
   page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
-  if (probe) await page.evaluateOnNewDocument(PAGE_PROBE, SEED);
+  if (probe) await page.evaluateOnNewDocument(PAGE_PROBE);
   if (rate > 1) await page.emulateCPUThrottling(rate);
   return { context, page };
 }
@@ -93,7 +93,7 @@ async function traceWalk(browser, site, walk, rate) {
   const { context, page } = await newPhone(browser, { rate, probe: true });
   try {
     if (walk.save) {
-      await page.goto(site.url);
+      await page.goto(`${site.url}?seed=${SEED}`);
       await waitReady(page, 60000);
       await page.evaluate(async (t) => {
         window.silkward.FS.writeFile('/data/gamedata.ini', t);
@@ -107,7 +107,7 @@ async function traceWalk(browser, site, walk, rate) {
     };
     await page.tracing.start({ categories: TRACE_CATEGORIES });
     if (walk.save) await page.reload();
-    else await page.goto(site.url);
+    else await page.goto(`${site.url}?seed=${SEED}`);
     await waitReady(page, 60000);
     let cut = CHUNK_FRAMES;
     await playWalk(page, walk, async (played) => {

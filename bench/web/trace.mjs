@@ -15,19 +15,20 @@ export const TRACE_CATEGORIES = [
   'disabled-by-default-devtools.timeline.frame',
 ];
 
-// Injected into the page before its own scripts: after each animation frame's
-// callbacks, a stamp with the game's frame and room; a stamp when the page makes a
+// Injected into the page before its own scripts: in each animation frame, a stamp
+// with the game's frame and room; a stamp when the page makes a
 // picture for the player to keep (a saved or shared design); and a wait on the
-// game's frame counter that costs the page nothing until the frame comes. The game
-// is started with `seed` so that every run plays the same game as the headless walks.
-export function PAGE_PROBE(seed) {
+// game's frame counter that costs the page nothing until the frame comes. (The page
+// is opened with ?seed= so that every run plays the same game as the headless walks.)
+export function PAGE_PROBE() {
   const raf = window.requestAnimationFrame.bind(window);
   let waiting = null;
   window.silkwardBenchWait = (frames) => new Promise((resolve) => {
     waiting = { frame: window.silkward.frame() + frames, resolve };
   });
-  window.requestAnimationFrame = (callback) => raf((ts) => {
-    callback(ts);
+  // The game draws from its worker; the page's own frames carry the stamps.
+  const stamp = () => {
+    raf(stamp);
     const s = window.silkward;
     if (!s || !s.frame || s.ended) return;
     const frame = s.frame();
@@ -37,25 +38,13 @@ export function PAGE_PROBE(seed) {
       waiting = null;
       w.resolve(frame);
     }
-  });
+  };
+  raf(stamp);
   const objectUrl = URL.createObjectURL;
   URL.createObjectURL = function createObjectURL(blob) {
     console.timeStamp('silkward picture');
     return objectUrl.call(this, blob);
   };
-  let create;
-  Object.defineProperty(window, 'createSilkward', {
-    configurable: true,
-    get: () => create,
-    set: (factory) => {
-      create = (...args) => factory(...args).then((m) => {
-        const ccall = m.ccall.bind(m);
-        m.ccall = (name, ret, types, values) =>
-          ccall(name, ret, types, name === 'sw_web_start' ? values.map((v, i) => (i === 4 ? String(seed) : v)) : values);
-        return m;
-      });
-    },
-  });
 }
 
 // The last index of a sorted array whose value is at most `t`, or -1.

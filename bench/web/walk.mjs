@@ -46,7 +46,7 @@ async function waitGame(page, n, timeout = 120000) {
 // between lines, so the caller can cut a long walk into pieces (a trace each).
 export async function playWalk(page, walk, chunk = async () => {}) {
   const box = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
+    const b = window.silkward.gameRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
   const at = (x, y) => [box.left + (x * box.width) / 480, box.top + (y * box.height) / 800];

@@ -37,13 +37,15 @@ after(async () => {
 });
 
 test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native game draws it at 3x', async () => {
-  const frames1x = (list) => list.filter((p) => /\/silkward-frames\.[0-9a-f]+\.pak$/.test(p));
+  const frames1x = (list) => list.filter((p) => /\/silkward-frames\.[0-9a-f]+\.pak(\.gz)?$/.test(p));
   // A page of 480 x 800 CSS pixels at 3 device pixels each: the canvas is 1440 x 2400.
   const { context, page } = await phonePage(browser, { width: 480, height: 800, deviceScaleFactor: 3 });
+  // What the server is asked for, by the page and by the game's worker alike.
   const asked = [];
-  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  const onRequest = (req) => asked.push(new URL(req.url, 'http://localhost').pathname);
+  site.server.on('request', onRequest);
   try {
-    await page.goto(`${site.url}?gpu=1`);
+    await page.goto(site.url);
     await waitReady(page);
     await waitRoom(page, 'room_start');
     await waitFrames(page, 330);
@@ -52,9 +54,9 @@ test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native g
     await tapRoom(page, 240, 500);
     await waitRoom(page, 'room_ads');
     await waitFrames(page, 60);
-    await page.waitForFunction(() => window.silkward.artWaiting() === 0, { timeout: 60000 });
+    await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
     const f = await page.evaluate(async (tolerance) => {
-      const g = window.silkward.gpuFrame();
+      const { gpu: g } = await window.silkward.frames();
       if (!g) return { gpu: window.silkward.gpu };
       const shot = await createImageBitmap(await (await fetch('/native/shot.png')).blob(),
         { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -71,7 +73,8 @@ test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native g
         }
       }
       return { gpu: window.silkward.gpu, size: [g.width, g.height], native: [shot.width, shot.height], over, max,
-        first: first < 0 ? null : [first % shot.width, Math.floor(first / shot.width)], waiting: window.silkward.artWaiting() };
+        first: first < 0 ? null : [first % shot.width, Math.floor(first / shot.width)],
+        waiting: await window.silkward.artWaiting() };
     }, TOLERANCE);
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
@@ -83,6 +86,7 @@ test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native g
     assert.equal(art.length, 1, `the dense art fetched: ${art.join(', ')}`);
     assert.match(art[0], /\/silkward@3x\.[0-9a-f]+\.art$/);
   } finally {
+    site.server.off('request', onRequest);
     await context.close();
   }
 });

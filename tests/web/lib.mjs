@@ -101,7 +101,7 @@ export async function playScript(page, text) {
     else if (cmd === 'back') await page.keyboard.press('Escape');
     else if (cmd === 'press' || cmd === 'release') {
       const r = await page.evaluate(() => {
-        const b = document.getElementById('screen').getBoundingClientRect();
+        const b = window.silkward.gameRect();
         return { left: b.left, top: b.top, width: b.width, height: b.height };
       });
       if (cmd === 'press') {
@@ -117,16 +117,16 @@ export async function playScript(page, text) {
 // A real touch at a point of the game's 480 x 800 screen.
 export async function tapRoom(page, x, y) {
   const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
+    const b = window.silkward.gameRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
   await page.touchscreen.tap(r.left + (x * r.width) / 480, r.top + (y * r.height) / 800);
 }
 
 export function readSave(page, name = 'gamedata.ini') {
-  return page.evaluate((n) => {
+  return page.evaluate(async (n) => {
     try {
-      return new TextDecoder().decode(window.silkward.FS.readFile(`/data/${n}`));
+      return new TextDecoder().decode(await window.silkward.FS.readFile(`/data/${n}`));
     } catch (e) {
       return null;
     }

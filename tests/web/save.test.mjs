@@ -55,10 +55,22 @@ async function storedSave(context) {
   return text;
 }
 
-// Each runs in the page before the game's own scripts.
+// The game keeps its save from its worker: `fault` runs there as the worker starts,
+// before the game's own script.
+function inGameWorker(page, fault) {
+  page.on('workercreated', (worker) => {
+    if (/\/game\.[0-9a-f]+\.js$/.test(new URL(worker.url()).pathname)) {
+      worker.client.send('Runtime.evaluate', { expression: `(${fault})()` }).catch(() => {});
+    }
+  });
+}
+
+const gameWorker = (page) => page.workers().find((w) => /\/game\.[0-9a-f]+\.js$/.test(new URL(w.url()).pathname));
+
+// Each runs in the game's worker before the game's own script.
 const UNREADABLE = [
   ['IndexedDB is missing', () => {
-    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    Object.defineProperty(self, 'indexedDB', { value: undefined, configurable: true });
   }],
   ['opening IndexedDB is blocked and never answers', () => {
     IDBFactory.prototype.open = function () { return {}; };
@@ -85,7 +97,7 @@ describe('a save the browser cannot read', () => {
     test(`${name}: the game plays on, shows and keeps nothing new, says so, and the save is untouched`, async () => {
       await withStoredSave(async (context) => {
         const page = await newTab(context);
-        await page.evaluateOnNewDocument(fault);
+        inGameWorker(page, fault);
         await page.goto(shared.site.url);
         await waitReady(page, 30000);
         await waitRoom(page, 'room_start');
@@ -106,7 +118,7 @@ describe('a save the browser cannot read', () => {
   test('one read that fails at the start is tried again, and the game goes on from the save', async () => {
     await withStoredSave(async (context) => {
       const page = await newTab(context);
-      await page.evaluateOnNewDocument(() => {
+      inGameWorker(page, () => {
         const cursor = IDBIndex.prototype.openKeyCursor;
         let failed = false;
         IDBIndex.prototype.openKeyCursor = function (...args) {
@@ -134,18 +146,18 @@ describe('a save the browser stops keeping', () => {
   test('writes aborted as on a full disk: the game goes back to what was kept and says so', async () => {
     await withStoredSave(async (context) => {
       const page = await newTab(context);
-      await page.evaluateOnNewDocument(() => {
+      inGameWorker(page, () => {
         const transaction = IDBDatabase.prototype.transaction;
         IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
           const tx = transaction.call(this, stores, mode, ...rest);
-          if (mode === 'readwrite' && window.diskFull) queueMicrotask(() => { try { tx.abort(); } catch (e) { /* done */ } });
+          if (mode === 'readwrite' && self.diskFull) queueMicrotask(() => { try { tx.abort(); } catch (e) { /* done */ } });
           return tx;
         };
       });
       await page.goto(shared.site.url);
       await waitReady(page);
       await playScript(page, TO_HIJABS);
-      await page.evaluate(() => { window.diskFull = true; });
+      await gameWorker(page).evaluate(() => { self.diskFull = true; });
       await playScript(page, BUY);
       await page.waitForFunction(() => window.silkward.notice() !== '', { timeout: 15000 });
       assert.match(await page.evaluate(() => window.silkward.notice()), /stopped keeping your progress/);
@@ -167,7 +179,7 @@ describe('a save the browser stops keeping', () => {
       await cdp.send('Storage.clearDataForOrigin', { origin: new URL(shared.site.url).origin, storageTypes: 'indexeddb' });
       await cdp.detach();
       await playScript(page, BUY);
-      await page.waitForFunction(() => window.silkward.dump().globals.coin === 800, { timeout: 10000 });
+      await page.waitForFunction(async () => (await window.silkward.dump()).globals.coin === 800, { timeout: 10000 });
       await waitFrames(page, 30);
       assert.equal(await page.evaluate(() => window.silkward.notice()), '');
       await page.close();

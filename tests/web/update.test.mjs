@@ -101,7 +101,7 @@ async function openBrowser() {
 }
 
 const RUNNING_BUILD = 'document.querySelector("meta[name=build]").content';
-const COINS = 'window.silkward.dump().globals.coin';
+const COINS = 'window.silkward.dump().then((d) => d.globals.coin)';
 
 before(async () => {
   server = await serve(scratch, 0, '127.0.0.1', { '/game/': root });

@@ -50,7 +50,7 @@ async function buyAHijab(page) {
   await waitReady(page);
   await playScript(page, 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 40\ntap 210 316\nwait 45\n' +
     'tap 60 336\nwait 60\ntap 90 590\nwait 10\ntap 120 420');
-  await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { polling: 'raf', timeout: 10000 });
+  await page.waitForFunction(async () => (await window.silkward.dump()).globals.coin < 1000, { polling: 'raf', timeout: 10000 });
 }
 
 async function storeSave(page, text) {
@@ -68,17 +68,17 @@ describe('the game in a phone browser', () => {
       await waitRoom(page, 'room_start');
       await waitFrames(page, 10);
       const box = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        const r = c.getBoundingClientRect();
+        const r = window.silkward.gameRect();
         const [pw, ph] = window.silkward.store();
         return { w: r.width, h: r.height, left: r.left, top: r.top, pw, ph,
           vw: innerWidth, vh: innerHeight, scroll: document.scrollingElement.scrollHeight,
-          touch: getComputedStyle(c).touchAction, loading: document.getElementById('loading').hidden };
+          touch: getComputedStyle(document.getElementById('touch')).touchAction,
+          loading: document.getElementById('loading').hidden };
       });
       assert.equal(box.w, box.vw, 'the width fills a portrait phone');
       assert.ok(Math.abs(box.h - (box.w * 5) / 3) < 0.5, `3:5, not ${box.w} x ${box.h}`);
       assert.ok(box.top >= 0 && box.top + box.h <= box.vh + 0.5, 'letterboxed inside the viewport');
-      assert.equal(box.pw, Math.round(box.w * 3), 'drawn at the device pixel ratio');
+      assert.deepEqual([box.pw, box.ph], [box.vw * 3, box.vh * 3], 'the whole page drawn at the device pixel ratio');
       assert.equal(box.scroll, box.vh, 'nothing to scroll');
       assert.equal(box.touch, 'none');
       assert.ok(box.loading, 'the loading notice is gone');
@@ -88,12 +88,34 @@ describe('the game in a phone browser', () => {
       for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
       const colours = seen.size;
       assert.ok(colours > 20, `the title has colours (${colours})`);
+      // The bars above and below show the room's backdrop, mirrored and dimmed: the
+      // rows beside the game's edge are its own colours, darker (left of the test banner).
+      const from = 55, strip = decodePng(Buffer.from(await page.screenshot(
+        { clip: { x: 0, y: from, width: 60, height: box.top - from + 4 } })));
+      const edge = Math.round((box.top - from) * 3);
+      const light = (rows) => {
+        let sum = 0, n = 0;
+        const kinds = new Set();
+        for (const y of rows) {
+          for (let x = 0; x < strip.width; ++x) {
+            const i = 4 * (y * strip.width + x);
+            sum += strip.rgba[i] + strip.rgba[i + 1] + strip.rgba[i + 2];
+            kinds.add(strip.rgba.readUInt32BE(i) >>> 8);
+            ++n;
+          }
+        }
+        return { mean: sum / n, kinds: kinds.size };
+      };
+      const range = (a, b) => Array.from({ length: b - a }, (_, i) => a + i);
+      assert.ok(light(range(0, edge - 1)).kinds > 20, 'the bar is not one flat colour');
+      const bar = light(range(edge - 6, edge - 1)), game = light(range(edge + 1, edge + 6));
+      assert.ok(bar.mean < game.mean * 0.9 && bar.mean > game.mean * 0.2, `dimmed: ${bar.mean} beside ${game.mean}`);
       // Turned sideways or on a tablet, the picture keeps 3:5, whole and centred.
       for (const viewport of [{ width: 844, height: 390 }, { width: 820, height: 1180 }]) {
         await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
         await waitFrames(page, 2);
         const r = await page.evaluate(() => {
-          const b = document.getElementById('screen').getBoundingClientRect();
+          const b = window.silkward.gameRect();
           return { w: b.width, h: b.height, cx: b.left + b.width / 2, cy: b.top + b.height / 2 };
         });
         assert.ok(Math.abs(r.h - (r.w * 5) / 3) < 0.5 && r.w <= viewport.width && r.h <= viewport.height + 0.5,
@@ -118,9 +140,10 @@ describe('the game in a phone browser', () => {
     // to turn the phone and the test banner.
     const look = (page) => page.evaluate(() => {
       const c = document.getElementById('screen');
-      const r = c.getBoundingClientRect(), dpr = devicePixelRatio;
+      const r = window.silkward.gameRect(), s = c.getBoundingClientRect(), dpr = devicePixelRatio;
       const b = document.getElementById('banner').getBoundingClientRect();
       return { left: r.left * dpr, top: r.top * dpr, w: r.width * dpr, h: r.height * dpr, store: window.silkward.store(),
+        canvas: [s.left * dpr, s.top * dpr, s.width * dpr, s.height * dpr],
         cw: r.width, ch: r.height, cx: r.left + r.width / 2, cy: r.top + r.height / 2, vw: innerWidth, vh: innerHeight,
         transform: getComputedStyle(c).transform, hint: !document.getElementById('turn-hint').hidden,
         banner: { left: b.left, right: b.right, top: b.top, bottom: b.bottom,
@@ -140,8 +163,9 @@ describe('the game in a phone browser', () => {
           await waitFrames(page, 3);
           const v = await look(page);
           assert.ok([v.left, v.top, v.w, v.h].every(whole), `${name}: on whole device pixels (${JSON.stringify(v)})`);
-          assert.deepEqual(v.store, [Math.round(v.w), Math.round(v.h)], `${name}: the store is the shown size`);
-          assert.equal(v.store[0] * 5, v.store[1] * 3, `${name}: exactly 3:5`);
+          assert.ok(v.canvas.every(whole), `${name}: the canvas on whole device pixels (${v.canvas})`);
+          assert.deepEqual(v.store, [Math.round(v.canvas[2]), Math.round(v.canvas[3])], `${name}: the store is the shown size`);
+          assert.equal(Math.round(v.w) * 5, Math.round(v.h) * 3, `${name}: exactly 3:5`);
           assert.equal(v.transform, 'none', `${name}: upright`);
           assert.ok(Math.abs(v.cx - v.vw / 2) < 1 && Math.abs(v.cy - v.vh / 2) < 1, `${name}: centred`);
           const spare = sideways ? v.vh * viewport.deviceScaleFactor - v.h : v.vw * viewport.deviceScaleFactor - v.w;
@@ -155,6 +179,25 @@ describe('the game in a phone browser', () => {
         }
       }, phone);
     }
+  });
+
+  test('with ?gpu=0 the worker draws the software frame, enlarged into the same place', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(`${site.url}?gpu=0`);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await waitFrames(page, 200);
+      const r = await page.evaluate(() => ({ gpu: window.silkward.gpu, rect: window.silkward.gameRect() }));
+      assert.equal(r.gpu, false);
+      const shot = decodePng(Buffer.from(await page.screenshot({ clip: { x: r.rect.left, y: r.rect.top,
+        width: r.rect.width, height: r.rect.height } })));
+      const seen = new Set();
+      for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
+      assert.ok(seen.size > 20, `the title has colours (${seen.size})`);
+      // The bars are the page's own colour.
+      const bar = decodePng(Buffer.from(await page.screenshot({ clip: { x: 0, y: 60, width: 40, height: 20 } })));
+      assert.equal(bar.rgba.readUInt32BE(0) >>> 8, 0x2b1630);
+    });
   });
 
   test('the site works from any folder of a host, its service worker kept to that folder', async () => {
@@ -186,7 +229,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal((await page.evaluate(() => window.silkward.dump().globals.coin)), 1000, 'the stored save is read');
+      assert.equal((await page.evaluate(async () => (await window.silkward.dump()).globals.coin)), 1000, 'the stored save is read');
 
       await waitFrames(page, 330);
       await tapRoom(page, 240, 500);  // Start
@@ -204,8 +247,8 @@ describe('the game in a phone browser', () => {
       await tapRoom(page, 90, 590);  // a priced hijab: the buy dialog
       await waitFrames(page, 10);
       await tapRoom(page, 120, 420);  // Yes
-      await page.waitForFunction(() => window.silkward.dump().globals.coin < 1000, { timeout: 10000 });
-      const coins = await page.evaluate(() => window.silkward.dump().globals.coin);
+      await page.waitForFunction(async () => (await window.silkward.dump()).globals.coin < 1000, { timeout: 10000 });
+      const coins = await page.evaluate(async () => (await window.silkward.dump()).globals.coin);
       assert.equal(coins, 800, 'the hijab cost 200 diamonds');
       await waitFrames(page, 60);
       await page.keyboard.press('Escape');  // back to the hub
@@ -220,7 +263,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
       assert.equal(await readSave(page), saved);
 
       // With the server gone, the service worker still starts the game, save and all.
@@ -231,7 +274,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
       assert.equal(await readSave(page), saved);
     } finally {
       await context.close();
@@ -246,7 +289,7 @@ describe('the game in a phone browser', () => {
       const next = await context.newPage();
       await next.goto(site.url);
       await waitReady(next);
-      assert.equal(await next.evaluate(() => window.silkward.dump().globals.coin), 800);
+      assert.equal(await next.evaluate(async () => (await window.silkward.dump()).globals.coin), 800);
     });
   });
 
@@ -299,7 +342,7 @@ describe('the game in a phone browser', () => {
       await page.reload();
       await waitReady(page);
       assert.equal(await page.$$eval('meta[name="next-version"]', (m) => m.length), 1, 'the new version runs');
-      assert.equal(await page.evaluate(() => window.silkward.dump().globals.coin), 1000, 'the save is still there');
+      assert.equal(await page.evaluate(async () => (await window.silkward.dump()).globals.coin), 1000, 'the save is still there');
     } finally {
       await context.close();
       server.closeAllConnections();
@@ -351,11 +394,11 @@ const SCRIPTS = [['menu.txt', {}], ['hub.txt', {}], ['dialog.txt', {}], ['colour
 describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
   // Levels of a channel the GPU's blending may round differently from the software.
   const TOLERANCE = 3;
-  test('with ?gpu=1 the canvas is drawn by WebGL2, like the software frame, and the game plays alike', async () => {
+  test('the canvas is drawn by WebGL2 from the game\'s worker, like the software frame, and the game plays alike', async () => {
     // A page whose canvas is the game's own 480 x 800 device pixels, so the two
     // frames compare pixel by pixel.
     await withPhone(browser, async ({ page }) => {
-      await page.goto(`${site.url}?gpu=1`);
+      await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
       await waitFrames(page, 330);  // the logo, then the title's start button
@@ -366,8 +409,8 @@ describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
           await waitRoom(page, room);
           await waitFrames(page, 40);
         }
-        frames.push(await page.evaluate((tolerance) => {
-          const g = window.silkward.gpuFrame(), s = window.silkward.softFrame();
+        frames.push(await page.evaluate(async (tolerance) => {
+          const { gpu: g, soft: s } = await window.silkward.frames();
           if (!g) return { gpu: window.silkward.gpu };
           let over = 0, max = 0;
           for (let i = 0; i < s.length; ++i) {
@@ -384,6 +427,30 @@ describe('the GPU compositor in the browser (WebGL2, SwiftShader here)', () => {
         assert.equal(f.over, 0, `${f.room}: ${f.over} channels off by more than ${TOLERANCE} (at most ${f.max})`);
       }
     }, { width: 480, height: 800, deviceScaleFactor: 1 });
+  });
+});
+
+describe('the colour under the finger', () => {
+  test('played by touch on the GPU page at device scale 3, the colour room picks what the native game picks', async () => {
+    const native = decodePng(runNative('colour.txt').png);
+    await withPhone(browser, async ({ page }) => {
+      await page.goto(`${site.url}?seed=1`);
+      await waitReady(page);
+      await playScript(page, readFileSync(new URL('./scripts/colour.txt', import.meta.url), 'utf8'));
+      const { gpu, room, soft } = await page.evaluate(async () => ({ gpu: window.silkward.gpu,
+        room: window.silkward.room(), soft: Array.from((await window.silkward.frames()).soft) }));
+      assert.ok(gpu, 'drawn by the GPU compositor');
+      assert.equal(room, 'room_dressup_hijab_c');
+      // The two colour swatches the picks went into, as the game's own 1x frame shows them.
+      for (const [cx, cy] of [[320, 196], [424, 196]]) {
+        for (let y = cy - 4; y <= cy + 4; ++y) {
+          for (let x = cx - 4; x <= cx + 4; ++x) {
+            const i = 4 * (y * 480 + x);
+            assert.deepEqual(soft.slice(i, i + 3), [...native.rgba.subarray(i, i + 3)], `the swatch at ${x},${y}`);
+          }
+        }
+      }
+    });
   });
 });
 
@@ -639,13 +706,13 @@ describe("the phone's services in the browser", () => {
       await playScript(page, TO_HUB);
       await waitRoom(page, 'room_dressup_main');
       const r = await page.evaluate(() => {
-        const b = document.getElementById('screen').getBoundingClientRect();
+        const b = window.silkward.gameRect();
         return { left: b.left, top: b.top, sx: b.width / 480, sy: b.height / 800 };
       });
       const at = (x, y, id) => ({ x: r.left + x * r.sx, y: r.top + y * r.sy, id });
       const cdp = await page.createCDPSession();
       const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-      const wheel = () => page.evaluate(() => window.silkward.dump().instances
+      const wheel = () => page.evaluate(async () => (await window.silkward.dump()).instances
         .filter((i) => i.type.startsWith('obj_mbtn_') && i.type !== 'obj_mbtn_confirm').map((i) => i.y));
       // One finger holds the wheel still while another drags across the screen.
       const before = await wheel();
@@ -748,38 +815,28 @@ describe('the frame loop', () => {
   test('a slow display gets a few steps a frame, and a long stall is dropped', async () => {
     const { context, page } = await phonePage(browser);
     try {
-      // The display's frames come when the test says, at the times it says.
-      await page.evaluateOnNewDocument(() => {
-        let queue = [];
-        window.requestAnimationFrame = (fn) => queue.push(fn);
-        window.displayFrame = (ts) => {
-          const run = queue;
-          queue = [];
-          for (const fn of run) fn(ts);
-        };
-      });
       await page.goto(site.url);
-      await page.waitForFunction(() => window.silkward.ready, { polling: 50, timeout: 20000 });
-      await page.waitForFunction(() => window.silkward.frame() > 0 || (window.displayFrame(performance.now()), false),
-        { polling: 50, timeout: 10000 });
+      await page.waitForFunction(() => window.silkward.ready && window.silkward.frame() > 0, { polling: 50, timeout: 20000 });
       const steps = await page.evaluate(async () => {
-        const frame = () => window.silkward.frame();
-        let ts = performance.now() + 1000;
-        window.displayFrame(ts);
+        const s = window.silkward;
+        // The display's frames come when the test says, at the times it says.
+        s.driveFrames();
+        let ts = performance.now();
+        s.displayFrame(ts);
         await new Promise((r) => setTimeout(r, 500));  // no save is on its way
         const out = {};
-        let start = frame();
-        for (let i = 0; i < 30; ++i) window.displayFrame((ts += 1000 / 30));
-        out.at30 = frame() - start;
-        start = frame();
-        for (let i = 0; i < 20; ++i) window.displayFrame((ts += 1000 / 20));
-        out.at20 = frame() - start;
-        start = frame();
-        window.displayFrame((ts += 2000));
-        out.stall = frame() - start;
-        start = frame();
-        window.displayFrame((ts += 1000 / 60));
-        out.after = frame() - start;
+        let start = await s.settle();
+        for (let i = 0; i < 30; ++i) s.displayFrame((ts += 1000 / 30));
+        out.at30 = (await s.settle()) - start;
+        start = await s.settle();
+        for (let i = 0; i < 20; ++i) s.displayFrame((ts += 1000 / 20));
+        out.at20 = (await s.settle()) - start;
+        start = await s.settle();
+        s.displayFrame((ts += 2000));
+        out.stall = (await s.settle()) - start;
+        start = await s.settle();
+        s.displayFrame((ts += 1000 / 60));
+        out.after = (await s.settle()) - start;
         return out;
       });
       assert.ok(Math.abs(steps.at30 - 60) <= 1, `a 30 Hz display keeps 60 steps a second (${steps.at30})`);

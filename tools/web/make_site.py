@@ -5,9 +5,10 @@ From the page sources (web/), the built game (silkward.js, silkward.wasm) and a
 native build's baked art and sounds, it writes:
 
   index.html manifest.webmanifest sw.js build.json   the page, its service worker and what it loads
-  app.*.js present.*.js (with .map) app.*.css         its scripts (web/js/, bundled and minified) and style
+  app.*.js game.*.js (with .map) app.*.css            the page's script and the game's worker (web/js/,
+                                                      bundled and minified) and the style
   silkward.*.js silkward.*.wasm                       the game
-  game/silkward.*.pak game/silkward-frames.*.pak      the art, read by the game from its file system: the
+  game/silkward.*.pak(.gz) silkward-frames.*.pak(.gz) the art, read by the game from its file system: the
                                                       pack's index and fonts, and its frames
   game/silkward@2x.*.art silkward@3x.*.art            the art a denser screen's GPU draws from
   sounds/*.opus                                       the sounds, encoded once with opusenc
@@ -120,9 +121,9 @@ def frames_offset(pack):
 
 
 def bundle_scripts(page, out, esbuild):
-    """The page's modules as one minified script, and the worker that draws its
-    frames as another, each with a source map beside it."""
-    for entry, name in [("main.js", "app.js"), ("present_worker.js", "present.js")]:
+    """The page's modules as one minified script, and the game's worker as another,
+    each with a source map beside it."""
+    for entry, name in [("main.js", "app.js"), (os.path.join("worker", "main.js"), "game.js")]:
         subprocess.run([esbuild, os.path.join(page, "js", entry), "--bundle", "--format=iife", "--minify",
                         "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
                         "--outfile=" + os.path.join(out, name)], check=True)
@@ -222,7 +223,7 @@ def main():
         site.keep(name)
 
     app = site.script(os.path.join(stage, "app.js"), "app.js")
-    present = site.script(os.path.join(stage, "present.js"), "present.js")
+    worker = site.script(os.path.join(stage, "game.js"), "game.js")
     css = site.publish(os.path.join(args.page, "app.css"), "app.css")
     script = site.publish(os.path.join(args.game, "silkward.js"), "silkward.js")
     wasm = site.publish(os.path.join(args.game, "silkward.wasm"), "silkward.wasm")
@@ -240,8 +241,9 @@ def main():
         "script": script,
         "wasm": wasm,
         "pack": "/game/silkward.pak",
-        "files": [{"url": pack_url, "path": "/game/silkward.pak", "size": len(pack_bytes)},
-                  {"url": frames_url, "path": "/game/silkward.pak", "at": split, "later": True}],
+        # The pack is fetched as its gzipped copy: hosts do not compress its type.
+        "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True, "size": len(pack_bytes)},
+                  {"url": frames_url, "path": "/game/silkward.pak", "gzipped": True, "at": split, "later": True}],
         "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus")}
                    for n in sounds],
         # A phone fetches the one of its density; the service worker keeps the one it fetched.
@@ -249,15 +251,12 @@ def main():
                 for d in (2, 3) if os.path.exists(os.path.join(args.native, f"silkward@{d}x.art"))},
     }
     # What the service worker keeps only once the page has fetched it, by its name.
-    later = {"silkward-frames": frames_url, **{f"silkward@{d}x": url for d, url in build["art"].items()}}
+    later = {"silkward-frames": frames_url + ".gz", **{f"silkward@{d}x": url for d, url in build["art"].items()}}
 
     with open(os.path.join(args.page, "index.html")) as f:
         html = f.read()
-    preload = "".join(f'<link rel="preload" href="{url}" as="fetch" crossorigin>\n'
-                      for url in ["build.json", wasm, pack_url])
     html = html.replace('href="app.css"', f'href="{css}"').replace('src="app.js"', f'src="{app}"') \
-        .replace('data-present="present.js"', f'data-present="{present}"') \
-        .replace('<link rel="manifest"', f'<link rel="preload" href="{script}" as="script">\n{preload}<link rel="manifest"')
+        .replace('data-game="game.js"', f'data-game="{worker}"')
     site.write("index.html", html)
     # The install sheet shows the game as the docs' phone screenshots show it.
     shots = []
@@ -274,7 +273,7 @@ def main():
         manifest["screenshots"] = shots
     site.write("manifest.webmanifest", json.dumps(manifest, indent=1))
 
-    cached = ["index.html", "manifest.webmanifest", app, present, css, script, wasm, pack_url] + \
+    cached = ["index.html", "manifest.webmanifest", app, worker, css, script, wasm, pack_url + ".gz"] + \
         [s["url"] for s in build["sounds"]] + icons
     digest = hashlib.sha256()
     for name in sorted(cached + list(later.values())):
@@ -284,13 +283,13 @@ def main():
     site.write("build.json", json.dumps(build, indent=1))
 
     with open(os.path.join(args.page, "sw.js")) as f:
-        worker = f.read()
-    site.write("sw.js", worker.replace("@VERSION@", build["version"])
+        service_worker = f.read()
+    site.write("sw.js", service_worker.replace("@VERSION@", build["version"])
                .replace("@FILES@", json.dumps(["./", "build.json"] + cached))
                .replace("@LATER@", json.dumps(later)))
     site.clear_others()
 
-    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached + ["build.json", frames_url]))
+    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached + ["build.json", later["silkward-frames"]]))
     print(f"site: {out} (version {build['version']}, first download {total / 1e6:.1f} MB)")
 
 

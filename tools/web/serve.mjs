@@ -17,9 +17,10 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
   '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml', '.opus': 'audio/ogg',
   '.ogg': 'audio/ogg', '.txt': 'text/plain; charset=utf-8', '.pak': 'application/octet-stream',
+  '.gz': 'application/gzip',
 };
 
-const VERSIONED = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
+const VERSIONED = /\.[0-9a-f]{10}\.[a-z0-9]+(\.gz)?$/;
 
 // `mounts` serves other folders under a path of their own ({ '/scripts/': dir }).
 export function serve(root, port = 8080, host = '127.0.0.1', mounts = {}) {

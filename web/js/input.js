@@ -1,39 +1,40 @@
 // The finger and the back key. One finger plays: the first pointer down is followed
 // until it lifts, and any other finger meanwhile is ignored.
 import { unlockAudio } from './audio.js';
-import { game, page } from './page.js';
-import { canvas, roomPoint } from './screen.js';
+import { send } from './bridge.js';
+import { page } from './page.js';
+import { roomPoint, touch } from './screen.js';
 import { answerQuestion, closeInterstitial, interstitialOpen, questionDialogOpen, questionOpen } from './services.js';
 
 let finger = null;
 
-canvas.addEventListener('pointerdown', (e) => {
+touch.addEventListener('pointerdown', (e) => {
   e.preventDefault();
   unlockAudio();
-  if (!game || finger !== null) return;
+  if (!page.ready || finger !== null) return;
   finger = e.pointerId;
-  try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers */ }
+  try { touch.setPointerCapture(e.pointerId); } catch (err) { /* synthetic pointers */ }
   const [x, y] = roomPoint(e);
-  game._sw_web_input(0, x, y);
+  send('input', [0, x, y]);
 });
-canvas.addEventListener('pointermove', (e) => {
-  if (!game || e.pointerId !== finger) return;
+touch.addEventListener('pointermove', (e) => {
+  if (!page.ready || e.pointerId !== finger) return;
   const [x, y] = roomPoint(e);
-  game._sw_web_input(2, x, y);
+  send('input', [2, x, y]);
 });
 const lift = (e) => {
-  if (!game || e.pointerId !== finger) return;
+  if (!page.ready || e.pointerId !== finger) return;
   finger = null;
   const [x, y] = roomPoint(e);
-  game._sw_web_input(1, x, y);
+  send('input', [1, x, y]);
 };
-canvas.addEventListener('pointerup', lift);
-canvas.addEventListener('pointercancel', lift);
-// The game's own gestures win on the canvas; elsewhere the page may be zoomed.
+touch.addEventListener('pointerup', lift);
+touch.addEventListener('pointercancel', lift);
+// The game's own gestures win on the game; elsewhere the page may be zoomed.
 for (const type of ['contextmenu', 'selectstart', 'dragstart'])
   document.addEventListener(type, (e) => e.preventDefault());
-for (const type of ['dblclick', 'gesturestart']) canvas.addEventListener(type, (e) => e.preventDefault());
-canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+for (const type of ['dblclick', 'gesturestart']) touch.addEventListener(type, (e) => e.preventDefault());
+touch.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 document.addEventListener('pointerdown', unlockAudio, { capture: true });
 document.addEventListener('keydown', unlockAudio, { capture: true });
 
@@ -41,10 +42,10 @@ document.addEventListener('keydown', unlockAudio, { capture: true });
 // open is answered no, an open interstitial closed, and otherwise the game hears it
 // (in the first room it asks whether to quit).
 function backKey() {
-  if (!game || page.ended) return;
+  if (!page.ready || page.ended) return;
   if (questionOpen()) answerQuestion(false);
   else if (interstitialOpen()) closeInterstitial();
-  else game._sw_web_input(3, 0, 0);
+  else send('input', [3, 0, 0]);
 }
 
 document.addEventListener('keydown', (e) => {

@@ -1,10 +1,11 @@
 // The game's files, fetched once: what the page loads also goes into the cache of
 // this version, where the service worker finds it instead of downloading it again.
+// Used by the page (its sounds) and by the game's worker (everything else).
 let versionCache = null;
 const copies = [];
 
 export function openVersionCache(version) {
-  if (window.caches && version) versionCache = caches.open(`silkward-${version}`).catch(() => null);
+  if (self.caches && version) versionCache = caches.open(`silkward-${version}`).catch(() => null);
 }
 
 // Settles once everything fetched so far is in the version's cache.
@@ -28,43 +29,12 @@ export function fetchBytes(url) {
   });
 }
 
-export function loadScript(src) {
-  return new Promise((resolve, reject) => {
-    const s = document.createElement('script');
-    s.src = src;
-    s.onload = resolve;
-    s.onerror = () => reject(new Error(`cannot load ${src}`));
-    document.head.appendChild(s);
-  });
-}
-
-// Writes a file of the build into the game's file system: whole (and as long as
-// `size` says, what is missing coming later), or at `at` into one written before.
-export function writeInto(m, file, bytes) {
-  m.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
-  if (file.at === undefined) {
-    m.FS.writeFile(file.path, bytes);
-    if (file.size) m.FS.truncate(file.path, file.size);
-    return;
-  }
-  const stream = m.FS.open(file.path, 'r+');
-  try {
-    m.FS.write(stream, bytes, 0, bytes.length, file.at);
-  } finally {
-    m.FS.close(stream);
-  }
-}
-
-// Loads the game's script, starts the module with the page's hooks, and writes the
-// build's files (the art pack) into its file system. The pages's head asks for the
-// script, the wasm (compiled as it streams in) and the pack at once.
-export async function startModule(build, hooks, log) {
-  const files = build.files.map((f) => fetchBytes(f.url).then((bytes) => [f, new Uint8Array(bytes)]));
-  await loadScript(build.script);
-  const m = await window.createSilkward({
-    silkward: hooks, print: log, printErr: log,
-    locateFile: (name) => (name.endsWith('.wasm') && build.wasm ? build.wasm : name),
-  });
-  for (const [file, bytes] of await Promise.all(files)) writeInto(m, file, bytes);
-  return m;
+// A file the site keeps gzipped (the art pack, a type hosts do not compress): its
+// .gz copy, unpacked here, so that any host sends the small one. A host that already
+// unpacked it on the way (Content-Encoding) hands over the file itself.
+export async function fetchGzipped(url) {
+  if (typeof DecompressionStream !== 'function') return fetchBytes(url);
+  const bytes = new Uint8Array(await fetchBytes(`${url}.gz`));
+  if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes.buffer;
+  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
 }

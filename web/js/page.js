@@ -1,14 +1,10 @@
 // What every part of the page shares: the game's screen size, the page's settings
-// from its address, the object tests and the curious can ask the running page, and
-// the game module once it has started.
+// from its address, and the object tests and the curious can ask the running page.
 export const W = 480, H = 800;
 export const params = new URLSearchParams(location.search);
 export const reportMode = params.get('report') === '1';
 
 export const page = (window.silkward = { ready: false, ended: false, bootStart: performance.now(), titleAt: null });
-
-export let game = null;
-export function setGame(m) { game = m; }
 
 export function log(line) { console.log(line); }
 

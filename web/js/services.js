@@ -1,10 +1,10 @@
-// The phone's services, as the game calls them (src/platform/web/library_silkward.js
-// hands each call to `hooks`): questions as a dialog, links in new tabs, designs as
-// downloads, the share sheet, reminders, the test ads, a local analytics log and
-// the game's sounds.
+// The phone's services, as the game in its worker asks for them (each call of
+// src/platform/web/library_silkward.js that needs the page comes to `hooks`):
+// questions as a dialog, links in new tabs, designs as downloads, the share sheet,
+// reminders, the test ads, a local analytics log and the game's sounds.
 import { play, setGain, stop } from './audio.js';
-import { game, log } from './page.js';
-import { storageWritable } from './storage.js';
+import { send } from './bridge.js';
+import { log } from './page.js';
 
 const question = {
   dialog: document.getElementById('question'),
@@ -30,7 +30,7 @@ export function questionDialogOpen() { return question.dialog.open; }
 export function answerQuestion(yes) {
   const q = question.open.pop();
   showQuestion();
-  if (q && game) game._sw_web_answer(q.id, yes ? 1 : 0);
+  if (q) send('answer', [q.id, yes]);
 }
 
 document.getElementById('question-yes').addEventListener('click', () => answerQuestion(true));
@@ -45,7 +45,7 @@ export function interstitialOpen() { return !interstitial.hidden; }
 export function closeInterstitial() {
   if (interstitial.hidden) return;
   interstitial.hidden = true;
-  if (game) game._sw_web_interstitial_closed();
+  send('interstitialClosed');
 }
 document.getElementById('interstitial-close').addEventListener('click', closeInterstitial);
 
@@ -59,7 +59,7 @@ function fitBanner() {
 }
 window.addEventListener('resize', fitBanner);
 
-function canDownload() {
+export function canDownload() {
   return typeof Blob === 'function' && typeof URL.createObjectURL === 'function' &&
     'download' in HTMLAnchorElement.prototype;
 }
@@ -75,10 +75,6 @@ function downloadBlob(blob, name) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
-}
-
-function readPng(path) {
-  return new Blob([game.FS.readFile(path)], { type: 'image/png' });
 }
 
 function copyText(text) {
@@ -151,24 +147,15 @@ export const hooks = {
     const w = window.open(url, '_blank', 'noopener,noreferrer');
     if (w) w.opener = null;
   },
-  online: () => navigator.onLine !== false,
-  canDownload,
-  download(path, name) {
+  download(bytes, name) {
     try {
-      downloadBlob(readPng(path), name);
-      return true;
+      downloadBlob(new Blob([bytes], { type: 'image/png' }), name);
     } catch (e) {
       log(`download ${name}: ${e.message}`);
-      return false;
     }
   },
-  share(text, path, name) {
-    let file = null;
-    try {
-      file = new File([game.FS.readFile(path)], name, { type: 'image/png' });
-    } catch (e) {
-      log(`share: cannot read ${path}: ${e.message}`);
-    }
+  share(text, bytes, name) {
+    const file = bytes ? new File([bytes], name, { type: 'image/png' }) : null;
     const fallback = () => {
       copyText(text);
       if (file && canDownload()) downloadBlob(file, name);
@@ -224,9 +211,6 @@ export const hooks = {
   interstitial(show) {
     interstitial.hidden = !show;
   },
-  displayWidth: () => Math.round(window.innerWidth),
-  displayHeight: () => Math.round(window.innerHeight),
-  isAndroid: () => /Android/i.test(navigator.userAgent),
   analytics(what) {
     try {
       const lines = JSON.parse(localStorage.getItem(ANALYTICS) || '[]');
@@ -239,8 +223,10 @@ export const hooks = {
   play,
   stop,
   volume: setGain,
-  storageWritable,
 };
+
+// The display's size as the game places its banner by it.
+export function displaySize() { return [Math.round(window.innerWidth), Math.round(window.innerHeight)]; }
 
 // Everything the page shows for a game that is about to start over.
 export function clearServices() {

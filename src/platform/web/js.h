@@ -25,4 +25,7 @@ void sw_js_audio_volume(const char* sound, double gain);
 // 0 while the browser cannot keep the save (it could not be read, or a copy to
 // IndexedDB failed): files are then not written at all.
 int sw_js_storage_writable();
+// In the game's worker the canvas is an OffscreenCanvas the page handed over
+// (Module.canvas); this makes it the one a WebGL context for `selector` is made on.
+void sw_js_adopt_canvas(const char* selector);
 }

@@ -49,4 +49,8 @@ mergeInto(LibraryManager.library, {
       return true;
     });
   },
+  sw_js_adopt_canvas__deps: ['$specialHTMLTargets'],
+  sw_js_adopt_canvas: function (selector) {
+    if (Module['canvas']) specialHTMLTargets[UTF8ToString(selector)] = Module['canvas'];
+  },
 });

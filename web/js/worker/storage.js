@@ -8,8 +8,10 @@
 // more on a fresh connection (a cleared store is made again from what is in memory),
 // and when the browser still refuses, the game goes back to what was last kept and
 // writes nothing more, and the page says so.
-import { game, log } from './page.js';
-import { showNotice } from './notice.js';
+import { game } from './game.js';
+import { log, post } from './link.js';
+
+function showNotice(message) { post('notice', message); }
 
 const ANSWER_MS = 2500;  // IndexedDB that has not answered by then is taken as failing
 const DATA = '/data', STORE = 'FILE_DATA';  // the names the file system gives its database
@@ -171,7 +173,7 @@ async function readIn(m) {
 // Mounts the data folder on IndexedDB and reads the save into it. A save that cannot
 // be read is left alone, and this game is played without keeping anything.
 export async function openSave(m) {
-  let err = window.indexedDB ? null : new Error('this browser has no IndexedDB');
+  let err = self.indexedDB ? null : new Error('this browser has no IndexedDB');
   if (!err) {
     try {
       m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
@@ -190,8 +192,8 @@ export async function openSave(m) {
     return;
   }
   kept = files(m);
-  // The save is the player's: ask the browser not to clear it when space runs short.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  // The save is the player's: the page asks the browser not to clear it when space runs short.
+  post('persist');
 }
 
 // One tab at a time plays on the save: a second one waits, saying why, until the

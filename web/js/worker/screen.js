@@ -1,0 +1,92 @@
+// The canvas, drawn from the game's worker: by the game's GPU compositor through
+// WebGL2 at the canvas's own size where the browser has it, so the game is as
+// sharp as the screen; else the game's 480 x 800 frame enlarged with smoothing. A
+// browser that cannot hand the canvas to a worker gets each frame's bytes to draw.
+import { game, H, W } from './game.js';
+import { log, post } from './link.js';
+
+// The software frame's bars, the page's own colour.
+const BARS = '#2b1630';
+let canvas = null, ctx = null, frame = null, frameCtx = null, drawn = false;
+let box = [0, 0, W, H];  // where the game is on the canvas: left, top, width, height
+export let gpu = false;
+
+// The canvas the page handed over (none if it could not), its size and the game's place on it.
+export function useCanvas(c, { size, box: b }) {
+  canvas = c;
+  box = b;
+  if (canvas) [canvas.width, canvas.height] = size;
+}
+
+function draw() {
+  ctx.fillStyle = BARS;
+  ctx.fillRect(0, 0, canvas.width, canvas.height);
+  ctx.imageSmoothingEnabled = true;
+  ctx.imageSmoothingQuality = 'high';
+  ctx.drawImage(frame, box[0], box[1], box[2], box[3]);
+}
+
+const drawGpu = (read) => game._sw_web_gl_present(canvas.width, canvas.height, box[0], box[1], box[2], read);
+
+// Takes the canvas for the game, on the GPU when asked and possible; whether it is.
+export function takeCanvas(m, wantGpu) {
+  if (!canvas) return false;
+  if (wantGpu) {
+    m.canvas = canvas;
+    gpu = m.ccall('sw_web_gl_start', 'number', ['string'], ['#screen']) === 1;
+  }
+  if (!gpu) {
+    ctx = canvas.getContext('2d', { alpha: false });
+    frame = new OffscreenCanvas(W, H);
+    frameCtx = frame.getContext('2d');
+    if (!ctx) log('screen: the canvas has no context left to draw the software frame on');
+  }
+  return gpu;
+}
+
+function rgba() {
+  const ptr = game._sw_web_frame_rgba();
+  return ptr ? new Uint8ClampedArray(game.HEAPU8.buffer, ptr, W * H * 4) : null;
+}
+
+// The game's last frame on the screen.
+export function present() {
+  if (gpu) {
+    // Not drawn while the dense art lacks some of the frame and nothing may stand in.
+    if (!drawGpu(0)) return;
+  } else {
+    const bytes = rgba();
+    if (!bytes) return;
+    if (!canvas) {
+      const copy = bytes.slice();
+      post('frame', copy, [copy.buffer]);
+    } else if (ctx) {
+      frameCtx.putImageData(new ImageData(bytes, W, H), 0, 0);
+      draw();
+    }
+  }
+  if (!drawn) {
+    drawn = true;
+    post('shown');
+  }
+}
+
+export function resize(place) {
+  if (!canvas) return;
+  useCanvas(canvas, place);
+  if (drawn && game) present();
+}
+
+// For the tests: the frame as the GPU draws it on the whole canvas, and the
+// software's 480 x 800 frame, as RGBA bytes.
+export function gpuFrame() {
+  if (!gpu) return null;
+  const ptr = drawGpu(1);
+  return ptr ? { width: canvas.width, height: canvas.height,
+    rgba: game.HEAPU8.slice(ptr, ptr + canvas.width * canvas.height * 4) } : null;
+}
+
+export function softFrame() {
+  const ptr = game._sw_web_frame_rgba();
+  return ptr ? game.HEAPU8.slice(ptr, ptr + W * H * 4) : null;
+}
