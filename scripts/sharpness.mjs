@@ -446,14 +446,17 @@ async function shots(opt, work) {
     }
   }
   if (want('desktop') && opt.desktop) {
-    // The window's shots: RENDERER.xwd, with the balance it shows in RENDERER.coins and
-    // the window's lines of the debug log in RENDERER.log.
+    // The window's shots: RENDERER.xwd (RENDERER+artN: with SILKWARD_ART_DENSITY=N), with
+    // the balance it shows in RENDERER.coins and the window's lines of the debug log in
+    // RENDERER.log.
     for (const f of readdirSync(opt.desktop).filter((n) => n.endsWith('.xwd')).sort()) {
       const base = path.join(opt.desktop, f.replace(/\.xwd$/, ''));
       const img = readPicture(`${base}.xwd`);
       const area = centredArea([0, 0, img.width, img.height]);
       const log = existsSync(`${base}.log`) ? readFileSync(`${base}.log`, 'utf8').trim().split('\n').filter(Boolean) : [];
-      out.push({ name: `desktop window ${img.width}x${img.height}, SILKWARD_RENDERER=${path.basename(base)}`, img, area,
+      const [renderer, art] = path.basename(base).split('+art');
+      const env = `SILKWARD_RENDERER=${renderer}${art ? ` SILKWARD_ART_DENSITY=${art}` : ''}`;
+      out.push({ name: `desktop window ${img.width}x${img.height}, ${env}`, img, area,
         digits: readFileSync(`${base}.coins`, 'utf8').trim(), scale: area[2] / 480, notes: log });
     }
   }

@@ -2,7 +2,8 @@
 # How sharp the hub's diamond counter and Done label look wherever the game is seen
 # (a benchmark, not a test): the headless runner at density 1, 2 and 3, the desktop
 # window fullscreen at 1440 x 2400 under Xvfb (the game's GPU compositor on Mesa's
-# software GL, SILKWARD_RENDERER=gl, and SDL's renderer, =gpu) and the web page at
+# software GL, SILKWARD_RENDERER=gl, from its 1x art and from its 3x art, and SDL's
+# renderer, =gpu) and the web page at
 # 390 x 844 x 3 in headless Chromium (as it draws by default and with ?gpu=0), each beside
 # the same art rendered from its SVG. Builds build/ and build-web/site/ when they are
 # missing; writes docs/web/sharpness.md and the crops in docs/web/sharpness/.
@@ -49,16 +50,20 @@ if wants desktop; then
   start_x_session "$work" 1440x2400
   shots="$work/desktop"
   mkdir -p "$shots"
-  for renderer in gl gpu; do
-    data="$work/data-$renderer"
+  # The game's GPU compositor from its 1x art (what it takes on a software OpenGL) and
+  # from the 3x art (what it takes on a GPU at this size), and SDL's own renderer.
+  for run in gl gl+art3 gpu; do
+    renderer="${run%%+*}" art=""
+    case "$run" in *+art*) art="${run##*+art}" ;; esac
+    data="$work/data-$run"
     mkdir -p "$data"
     printf '[window]\nfullscreen=1\n' >"$data/settings.ini"
-    SILKWARD_RENDERER=$renderer LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-      build/silkward --data "$data" --pictures "$work/pictures" >"$work/game-$renderer.log" 2>&1 &
+    env SILKWARD_RENDERER="$renderer" ${art:+SILKWARD_ART_DENSITY="$art"} LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+      build/silkward --data "$data" --pictures "$work/pictures" >"$work/game-$run.log" 2>&1 &
     game=$!
     pids+=("$game")
     window_of "$game" >/dev/null ||
-      { echo "sharpness: the window did not open: $(cat "$work/game-$renderer.log")" >&2; exit 1; }
+      { echo "sharpness: the window did not open: $(cat "$work/game-$run.log")" >&2; exit 1; }
     # The walk to the hub, tapped on the fullscreen window (3 screen pixels a game
     # pixel) in real time, each wait given half as long again for a slow software GL.
     while read -r cmd a b; do
@@ -67,9 +72,9 @@ if wants desktop; then
         tap) xdotool mousemove $((a * 3)) $((b * 3)) mousedown 1 sleep 0.05 mouseup 1 ;;
       esac
     done < <(node scripts/sharpness.mjs --walk)
-    xwd -root -silent >"$shots/$renderer.xwd"
-    sed -n 's/^coins=//p' "$data/gamedata.ini" >"$shots/$renderer.coins"
-    grep -h 'window:' "$data/debug.log" >"$shots/$renderer.log" 2>/dev/null || true
+    xwd -root -silent >"$shots/$run.xwd"
+    sed -n 's/^coins=//p' "$data/gamedata.ini" >"$shots/$run.coins"
+    grep -h 'window:' "$data/debug.log" >"$shots/$run.log" 2>/dev/null || true
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
   done

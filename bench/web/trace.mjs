@@ -32,6 +32,7 @@ export function PAGE_PROBE() {
     const s = window.silkward;
     if (!s || !s.frame || s.ended) return;
     const frame = s.frame();
+    if (frame === 0) return;  // the game has not drawn yet
     console.timeStamp(`silkward ${frame} ${s.room()}`);
     if (waiting && frame >= waiting.frame) {
       const w = waiting;
@@ -42,7 +43,7 @@ export function PAGE_PROBE() {
   raf(stamp);
   const objectUrl = URL.createObjectURL;
   URL.createObjectURL = function createObjectURL(blob) {
-    console.timeStamp('silkward picture');
+    if (blob && blob.type === 'image/png') console.timeStamp('silkward picture');
     return objectUrl.call(this, blob);
   };
 }

@@ -102,9 +102,13 @@ int run_window(const SessionOptions& given) {
         // drawn once at its size and enlarged, as the software path shows it.
         int w = 0, h = 0;
         window.display_size(w, h);
-        const double scale = software_rasteriser(window.renderer_name())
-                                 ? 1
-                                 : std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        double scale = software_rasteriser(window.renderer_name())
+                           ? 1
+                           : std::min(double(w) / kRoomWidth, double(h) / kRoomHeight);
+        // SILKWARD_ART_DENSITY=1|2|3 takes that art whatever the GPU (to see or measure
+        // the dense art on a software OpenGL).
+        if (const char* asked = std::getenv("SILKWARD_ART_DENSITY"); asked && asked[0] >= '1' && asked[0] <= '3' && !asked[1])
+            scale = asked[0] - '0';
         // A density whose pack is not there (an install without it) is passed over.
         const std::string pack = options.pack_path.empty() ? default_pack_path() : options.pack_path;
         options.density = std::clamp(int(std::ceil(scale - 1e-6)), 1, 3);

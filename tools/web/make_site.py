@@ -244,8 +244,9 @@ def main():
         # The pack is fetched as its gzipped copy: hosts do not compress its type.
         "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True, "size": len(pack_bytes)},
                   {"url": frames_url, "path": "/game/silkward.pak", "gzipped": True, "at": split, "later": True}],
-        "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus")}
-                   for n in sounds],
+        # Music streams from its file as it plays; effects are decoded once.
+        "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus"),
+                    "stream": n in MUSIC} for n in sounds],
         # A phone fetches the one of its density; the service worker keeps the one it fetched.
         "art": {str(d): site.publish(os.path.join(args.native, f"silkward@{d}x.art"), f"game/silkward@{d}x.art")
                 for d in (2, 3) if os.path.exists(os.path.join(args.native, f"silkward@{d}x.art"))},

@@ -56,13 +56,16 @@ function readIndex(bytes, length) {
 }
 
 // Fetches the art at `url` (a Response from `open(url)`) and serves the game's
-// requests once `attach(game)` gives it the game's module.
-export function openArt(url, open = fetch) {
+// requests once `attach(game)` gives it the game's module. A decoded frame goes into
+// its texture only while `busy()` is false: the game's thread has the save to copy
+// out first, and a tab may close right after a purchase.
+export function openArt(url, open = fetch, busy = () => false) {
   let bytes = new Uint8Array(1 << 20), length = 0, index = null, failed = null, game = null;
   const waiting = [];  // requests whose bytes have not come yet
   const queue = [];    // requests ready to decode
   let decoding = 0;
 
+  const idle = () => (busy() ? new Promise((resolve) => setTimeout(resolve, 4)).then(idle) : Promise.resolve());
   const answer = (r, frame) => {
     if (frame && r.fill(r.picture, frame.w, frame.h)) {
       game._sw_web_art_ready(r.sprite, r.frame, frame.ox, frame.oy, frame.w, frame.h, frame.opaque);
@@ -79,11 +82,11 @@ export function openArt(url, open = fetch) {
       const blob = new Blob([bytes.subarray(frame.offset, frame.offset + frame.size)], { type: 'image/webp' });
       // The bytes are premultiplied already, and are no colours to convert.
       createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
-        .then((picture) => {
+        .then((picture) => idle().then(() => {
           r.picture = picture;
           answer(r, picture.width === frame.w && picture.height === frame.h ? frame : null);
           picture.close();
-        }, () => answer(r, null))
+        }), () => answer(r, null))
         .finally(() => {
           --decoding;
           pump();

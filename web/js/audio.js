@@ -1,12 +1,15 @@
 // Sound. One gain per sound, shared by all its playing instances, as the game
 // expects. Browsers let a page make sound only after a touch, so the context starts
 // at the first one; the music that should be playing by then starts with it.
+// Effects are decoded once and played from memory; music is played from its file
+// as it goes (a media element into its gain): decoded whole, a minute of music is
+// tens of megabytes the page's thread would take in at once.
 import { fetchBytes } from './loader.js';
 import { log } from './page.js';
 
 const audio = {
   ctx: null, master: null, buffers: new Map(), gains: new Map(), sources: new Map(),
-  loops: new Set(), unlocked: false,
+  streams: new Map(), loops: new Set(), unlocked: false,
 };
 
 function audioContext() {
@@ -35,7 +38,18 @@ export function setGain(name, gain) {
   if (g) g.gain.setValueAtTime(Math.min(1, Math.max(0, gain)), audio.ctx.currentTime);
 }
 
+function startStream(stream, loop) {
+  stream.el.loop = loop;
+  stream.el.currentTime = 0;
+  stream.el.play().catch((e) => log(`sound: ${e.message}`));
+}
+
 function startSource(name, loop) {
+  const stream = audio.streams.get(name);
+  if (stream) {
+    if (stream.ready && audio.unlocked && audio.ctx.state !== 'closed') startStream(stream, loop);
+    return;
+  }
   const buffer = audio.buffers.get(name);
   if (!buffer || !audio.unlocked || audio.ctx.state === 'closed') return;
   const src = audio.ctx.createBufferSource();
@@ -50,6 +64,8 @@ function startSource(name, loop) {
 }
 
 function loopPlaying(name) {
+  const stream = audio.streams.get(name);
+  if (stream) return !stream.el.paused && stream.el.loop;
   const set = audio.sources.get(name);
   return !!set && [...set].some((s) => s.loop);
 }
@@ -70,16 +86,35 @@ export function prepareAudio() {
   audioContext();
 }
 
-export function loadSounds(list) {
+// One sound at a time, in the order given: fetching and decoding all of them at once
+// would take the page's thread for several frames just as the game comes in.
+function loadStream(name, bytes) {
+  const el = new Audio();
+  const stream = { el, ready: false, resume: false };
+  audio.streams.set(name, stream);
+  el.preload = 'auto';
+  audio.ctx.createMediaElementSource(el).connect(gainNode(name));
+  return new Promise((ok, no) => {
+    el.addEventListener('canplay', () => {
+      stream.ready = true;
+      ok();
+    }, { once: true });
+    el.addEventListener('error', () => no(new Error('cannot be played')), { once: true });
+    el.src = URL.createObjectURL(new Blob([bytes], { type: 'audio/ogg' }));
+  });
+}
+
+export async function loadSounds(list) {
   if (!audioContext()) return;
-  for (const { name, url } of list) {
-    fetchBytes(url)
-      .then((bytes) => new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)))
-      .then((buffer) => {
-        audio.buffers.set(name, buffer);
-        if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
-      })
-      .catch((e) => log(`sound ${name}: ${e && e.message ? e.message : e}`));
+  for (const { name, url, stream } of list) {
+    try {
+      const bytes = await fetchBytes(url);
+      if (stream) await loadStream(name, bytes);
+      else audio.buffers.set(name, await new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)));
+      if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
+    } catch (e) {
+      log(`sound ${name}: ${e && e.message ? e.message : e}`);
+    }
   }
 }
 
@@ -91,6 +126,11 @@ export function play(name, loop, gain) {
 
 export function stop(name) {
   audio.loops.delete(name);
+  const stream = audio.streams.get(name);
+  if (stream) {
+    stream.el.pause();
+    stream.resume = false;
+  }
   const set = audio.sources.get(name);
   if (!set) return;
   for (const src of set) {
@@ -100,24 +140,35 @@ export function stop(name) {
 }
 
 export function stopAll() {
-  for (const name of [...audio.sources.keys()]) stop(name);
+  for (const name of [...audio.sources.keys(), ...audio.streams.keys()]) stop(name);
 }
 
 // Hidden pages are silent; sound comes back with the page only once a touch allowed it.
 export function pauseAudio(paused) {
   if (!audio.ctx) return;
+  for (const stream of audio.streams.values()) {
+    if (paused && !stream.el.paused) {
+      stream.resume = true;
+      stream.el.pause();
+    } else if (!paused && stream.resume && audio.unlocked) {
+      stream.resume = false;
+      stream.el.play().catch(() => {});
+    }
+  }
   if (paused) audio.ctx.suspend().catch(() => {});
   else if (audio.unlocked) audio.ctx.resume().catch(() => {});
 }
 
 export function closeAudio() {
+  for (const stream of audio.streams.values()) stream.el.pause();
   if (audio.ctx) audio.ctx.close().catch(() => {});
 }
 
 export function audioState() {
   return {
     state: audio.ctx ? audio.ctx.state : 'none',
-    playing: [...audio.sources].filter(([, set]) => set.size).map(([name]) => name).sort(),
-    decoded: [...audio.buffers.keys()].sort(),
+    playing: [...[...audio.sources].filter(([, set]) => set.size).map(([name]) => name),
+      ...[...audio.streams].filter(([, s]) => !s.el.paused).map(([name]) => name)].sort(),
+    decoded: [...audio.buffers.keys(), ...[...audio.streams].filter(([, s]) => s.ready).map(([name]) => name)].sort(),
   };
 }

@@ -65,8 +65,11 @@ on('build', (build) => {
   page.build = build;
   if (!reportMode) openVersionCache(build.version);
 });
-// The sounds come behind what the title needs, the title's music first.
-on('module', () => loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0'))));
+// The sounds come behind the game's first frame, the title's music first.
+on('shown', () => {
+  shown();
+  loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0')));
+});
 on('waiting', (message) => (message ? showWaiting(message) : stopWaiting()));
 on('persist', () => { if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {}); });
 on('notice', showNotice);
@@ -79,7 +82,6 @@ on('ready', ({ gpu }) => {
   page.ready = true;
   armBackGesture();
 });
-on('shown', shown);
 on('frame', presentBytes);
 on('state', (s) => { state = s; });
 on('title', (at) => { page.titleAt = at - performance.timeOrigin; });

@@ -13,7 +13,7 @@ import { game, setGame } from './game.js';
 import { env, hook, log, post } from './link.js';
 import { driveFrames, room, setVisible, startLoop, tick } from './loop.js';
 import { gpuFrame, resize, softFrame, takeCanvas, useCanvas } from './screen.js';
-import { flush, holdSave, openSave, storageWritable, whenLost } from './storage.js';
+import { flush, flushBusy, holdSave, openSave, storageWritable, whenLost } from './storage.js';
 
 let params = new URLSearchParams();
 
@@ -137,12 +137,11 @@ function startGame(m, build) {
 async function play(build, dpr) {
   const density = params.get('gpu') !== '0' ? densityFor(dpr) : 0;
   if (density && build.art && build.art[density]) {
-    dense = { density, art: openArt(build.art[density], fetchResponse) };
+    dense = { density, art: openArt(build.art[density], fetchResponse, flushBusy) };
     laterFiles = build.files.filter((f) => f.later);
   }
   const module = startModule(build, build.files.filter((f) => !laterFiles.includes(f)));
   module.then((m) => {
-    post('module');
     m.silkwardFrames = () => loadLater(m);
     if (dense) {
       dense.art.done.catch((e) => {
