@@ -28,11 +28,6 @@
 #include "runner/headless.h"
 #include "runner/session.h"
 
-extern "C" {
-// Asks the page for the 1x art's frames it has held back.
-void sw_js_frames_wanted();
-}
-
 namespace {
 
 // The player's input (sw_web_input's kinds) held while the 1x art's frames have yet

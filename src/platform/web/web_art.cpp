@@ -1,11 +1,7 @@
 #include "web_art.h"
 
+#include "js.h"
 
-extern "C" {
-// Asks the page to decode a frame of the dense art into `texture`; it answers with
-// sw_web_art_ready or sw_web_art_failed.
-void sw_js_art_request(int sprite, int frame, unsigned texture);
-}
 
 namespace sw {
 
