@@ -39,6 +39,7 @@ add_library(platform_core STATIC
   src/platform/number_text.cpp
   src/platform/question_queue.cpp
   src/platform/sdcard.cpp
+  src/platform/gpu/dense_art.cpp
   src/platform/gpu/frame_recorder.cpp
   src/platform/render/draw_command.cpp
   src/platform/render/frame_cache.cpp
@@ -106,6 +107,7 @@ target_link_libraries(runner PUBLIC game platform_core engine)
 if(EMSCRIPTEN)
   add_library(web STATIC
     src/platform/web/web_ads.cpp
+    src/platform/web/web_art.cpp
     src/platform/web/web_audio.cpp
     src/platform/web/web_pictures.cpp
     src/platform/web/web_platform.cpp

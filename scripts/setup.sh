@@ -5,7 +5,7 @@
 set -euo pipefail
 play=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
       libsdl2-ttf-dev fonts-dejavu-core librsvg2-bin liblz4-dev opus-tools nlohmann-json3-dev libcli11-dev
-      libdbus-1-dev libx11-dev libfast-float-dev xdg-utils libgles-dev)
+      libdbus-1-dev libx11-dev libfast-float-dev xdg-utils libgles-dev libwebp-dev)
 develop=(libgtest-dev libgmock-dev libbenchmark-dev emscripten node-acorn nodejs chromium clang libclang-rt-14-dev
          xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils dbus-daemon dbus-bin dunst desktop-file-utils appstream
          lintian binutils libpng-dev xclip python3-xlib)

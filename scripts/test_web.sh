@@ -12,4 +12,5 @@ if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.silkward-lock 2>
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.silkward-lock)
 fi
 SILKWARD_NATIVE="$(cd "$native" && pwd)/silkward" SILKWARD_SITE="$PWD/build-web/site" \
-  node --test tests/web/web.test.mjs tests/web/save.test.mjs tests/web/site.test.mjs tests/web/update.test.mjs
+  node --test tests/web/web.test.mjs tests/web/save.test.mjs tests/web/site.test.mjs tests/web/update.test.mjs \
+  tests/web/dense.test.mjs

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,20 @@
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
 #include "platform/web/js.h"
+#include "platform/web/web_art.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "runner/headless.h"
 #include "runner/session.h"
 
 namespace {
+
+// The player's input (sw_web_input's kinds) held while the 1x art's frames have yet
+// to come.
+struct HeldInput {
+    int kind;
+    double x, y;
+};
 
 struct App {
     sw::WebAudio audio;
@@ -38,7 +47,26 @@ struct App {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     sw::GlApi api;
     std::unique_ptr<sw::GlCompositor> compositor;
+    // The dense art the compositor draws sprites from, on a screen denser than 1x.
+    std::unique_ptr<sw::WebArt> art;
+    // On a dense screen the page brings the 1x art's frames only when the player
+    // first acts. Until then the game stays on its first screen, which draws no
+    // off-screen image and reads no pixel back, and the GPU draws only from the
+    // dense art. What the player does waits for them with the game standing still,
+    // so it reaches the game at the very frame it was done in.
+    bool frames_in = true;
+    std::deque<HeldInput> held;
 };
+
+void deliver(App& a, const HeldInput& in) {
+    switch (in.kind) {
+        case 0: a.session->press(in.x, in.y); break;
+        case 1: a.session->release(in.x, in.y); break;
+        case 2: a.session->move(in.x, in.y); break;
+        case 3: a.session->back(); break;
+        default: break;
+    }
+}
 
 App& app() {
     static App a;
@@ -63,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     // the old game before the new one reads the files.
     a.session.reset();
     a.platform = nullptr;
+    a.held.clear();
     sw::SessionOptions o;
     o.data_dir = data_dir;
     o.pictures_dir = pictures_dir;
@@ -80,6 +109,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
 EMSCRIPTEN_KEEPALIVE int sw_web_step() {
     App& a = app();
     if (!a.session) return 1;
+    if (!a.held.empty()) return 0;  // the game stands still while input waits for the 1x frames
     a.session->step();
     return a.session->engine().ended() ? 1 : 0;
 }
@@ -137,7 +167,9 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
 // Draws the last frame at the canvas's backing size, w x h device pixels, with the
 // game's 480 x 800 screen at (gx, gy), gw device pixels wide (0: as large as fits,
 // centred) and the room's backdrop in the bars around it; with `read` it then
-// returns those pixels as opaque RGBA rows from the top (for tests).
+// returns those pixels as opaque RGBA rows from the top (for tests). Null, with
+// nothing drawn, while the dense art lacks a frame the 1x art cannot yet stand in
+// for; without `read`, not null once drawn.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx, int gy, int gw, int read) {
     App& a = app();
     sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr;
@@ -148,8 +180,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx,
         area.y = gy;
         area.scale = double(gw) / sw::kRoomWidth;
     }
-    a.compositor->draw(*frames, a.session->assets(), area);
-    if (!read) return nullptr;
+    if (a.art) a.art->next_frame();
+    if (!a.compositor->draw(*frames, a.session->assets(), area)) return nullptr;
+    if (!read) return reinterpret_cast<const std::uint8_t*>(&a.frames_in);
     const sw::Pixmap shown = a.compositor->read(0, 0, w, h, h);
     a.rgba.resize(shown.px.size());
     for (size_t i = 0; i < shown.px.size(); ++i) {
@@ -159,17 +192,63 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx,
     return reinterpret_cast<const std::uint8_t*>(a.rgba.data());
 }
 
+// From now on the GPU compositor draws sprites from the page's dense art of
+// `density` (2 or 3), which the page decodes as the game asks for its frames; 0
+// without the GPU compositor.
+EMSCRIPTEN_KEEPALIVE int sw_web_art_start(int density) {
+    App& a = app();
+    if (!a.compositor || density < 2 || density > 3) return 0;
+    if (!a.art || a.art->density() != density) {
+        a.compositor->set_art_source(nullptr);
+        a.art = std::make_unique<sw::WebArt>(a.api, density);
+        a.art->set_softer_allowed(a.frames_in);
+        a.compositor->set_art_source(a.art.get());
+    }
+    return 1;
+}
+
+// The page holds the 1x art's frames back until the player first acts (the pack's
+// index and fonts are in; its frames are not): from before sw_web_start until
+// sw_web_frames_in.
+EMSCRIPTEN_KEEPALIVE void sw_web_frames_later() {
+    App& a = app();
+    a.frames_in = false;
+    if (a.art) a.art->set_softer_allowed(false);
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_web_frames_in() {
+    App& a = app();
+    a.frames_in = true;
+    if (a.art) a.art->set_softer_allowed(true);
+    for (; !a.held.empty(); a.held.pop_front())
+        if (a.session) deliver(a, a.held.front());
+}
+
+// The page has filled the texture of a frame it was asked for, or cannot.
+EMSCRIPTEN_KEEPALIVE void sw_web_art_ready(int sprite, int frame, int ox, int oy, int w, int h, int opaque) {
+    if (app().art) app().art->ready(sprite, frame, ox, oy, w, h, opaque != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void sw_web_art_failed(int sprite, int frame) {
+    App& a = app();
+    if (a.art) a.art->failed(sprite, frame);
+    // The 1x art stands in for a frame the dense art cannot give, once it is here.
+    if (!a.frames_in) sw_js_frames_wanted();
+}
+
+// Frames of the dense art asked for and not yet there (for tests).
+EMSCRIPTEN_KEEPALIVE int sw_web_art_waiting() { return app().art ? app().art->waiting() : -1; }
+
 // The pointer in room coordinates (0 press, 1 release, 2 move) and the back key (3).
 EMSCRIPTEN_KEEPALIVE void sw_web_input(int kind, double x, double y) {
     App& a = app();
     if (!a.session) return;
-    switch (kind) {
-        case 0: a.session->press(x, y); break;
-        case 1: a.session->release(x, y); break;
-        case 2: a.session->move(x, y); break;
-        case 3: a.session->back(); break;
-        default: break;
+    if (!a.frames_in) {
+        sw_js_frames_wanted();
+        a.held.push_back(HeldInput{kind, x, y});
+        return;
     }
+    deliver(a, HeldInput{kind, x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE int sw_web_answer(int question, int yes) {

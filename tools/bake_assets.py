@@ -152,13 +152,16 @@ def main():
     for d in densities:
         listing = os.path.join(args.out, dense_name("pack.list", d))
         pack = dense_name(args.pack, d)
+        # A denser screen's art is also written small, for the phone's download.
+        art = [os.path.splitext(pack)[0] + ".art"] if d != 1 else []
         text = "\n".join(lines[d]) + "\n"
         old = open(listing).read() if os.path.exists(listing) else None
-        stale = not os.path.exists(pack) or os.path.getmtime(args.packer) > os.path.getmtime(pack)
+        stale = any(not os.path.exists(out) or os.path.getmtime(args.packer) > os.path.getmtime(out)
+                    for out in [pack] + art)
         if any(j[2] == d for j in jobs) or old != text or stale:
             with open(listing, "w") as f:
                 f.write(text)
-            packs.append([args.packer, listing, pack])
+            packs.append([args.packer, listing, pack] + art)
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(packs) or 1) as pool:
         for f in [pool.submit(subprocess.run, command, check=True) for command in packs]:
             f.result()

@@ -6,15 +6,30 @@
 
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
+// Files a phone fetches only as it needs them, by name: the dense art of each
+// density (a phone uses one) and the 1x art's frames (a dense phone fetches them once
+// the player acts).
+const LATER = @LATER@;
 const CACHE = `silkward-${VERSION}`;
 
 // The page puts what it loaded into this version's cache; the rest is fetched here.
 // One file that cannot be had fails the install, and the old version stays.
+// Those the page fetched are in the cache already; a new version takes those that
+// an older version's cache held.
+async function laterWanted() {
+  const names = [];
+  for (const key of await caches.keys()) {
+    if (key.startsWith('silkward-')) names.push(...(await (await caches.open(key)).keys()).map((r) => r.url));
+  }
+  return Object.entries(LATER).filter(([name]) => names.some((n) => n.includes(`/${name}.`))).map(([, url]) => url);
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map(async (f) => {
-    const request = new Request(f, { cache: 'no-cache' });
-    if (!(await cache.match(request))) await cache.add(request);
-  }))).then(() => self.skipWaiting()));
+  event.waitUntil(Promise.all([caches.open(CACHE), laterWanted()]).then(([cache, later]) =>
+    Promise.all([...FILES, ...later].map(async (f) => {
+      const request = new Request(f, { cache: 'no-cache' });
+      if (!(await cache.match(request))) await cache.add(request);
+    }))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

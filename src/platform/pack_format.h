@@ -19,6 +19,8 @@
 // LZ4 because a frame must be decoded within the frame that first draws it.
 // A glyph's data is its image as width * height alpha bytes, uncompressed. A line of
 // text is the glyph images laid at their pen positions with their alphas or-ed.
+// The glyphs' data comes before the frames', so the index and the fonts are the
+// file's first bytes: a page can start the game with them and add the frames later.
 // Offsets count from the start of the file; every number is little-endian; every
 // record starts on a 4-byte boundary.
 #pragma once

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "gl_support.h"
@@ -262,6 +263,169 @@ TEST(GpuWindow, LargerThanItsArtTheGameIsTheFrameScaledUp) {
     EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
                          << "), the first at " << d.first_x << "," << d.first_y;
 }
+
+// Dense art from a source that makes each frame's texture in its own time, as the
+// page's browser decodes it: a frame is ready `wait` frames after it was first asked
+// for, its texels RGBA with a clear border, as the page uploads them.
+class ScriptedArt final : public ArtSource {
+public:
+    ScriptedArt(const GlApi& gl, int density, int wait) : gl_(gl), dense_(density), wait_(wait) {
+        EXPECT_TRUE(dense_.load_pack(SILKWARD_TEST_PACK, assets_));
+    }
+    ~ScriptedArt() override {
+        for (auto& [key, t] : made_) gl_.DeleteTextures(1, &t.id);
+    }
+    int density() const override { return dense_.density(); }
+    std::optional<SourceTexture> texture(SpriteId s, int frame) override {
+        const std::pair key{s, frame};
+        if (auto it = made_.find(key); it != made_.end()) return it->second;
+        const FrameView* f = dense_.frame_pixels(s, frame);
+        const int first = asked_.emplace(key, frame_).first->second;
+        if (frame_ - first < wait_ || !f) return std::nullopt;
+        const int tw = f->w + 2, th = f->h + 2;
+        std::vector<std::uint8_t> rgba(size_t(tw) * size_t(th) * 4, 0);
+        for (int y = 0; y < f->h; ++y)
+            for (int x = 0; x < f->w; ++x) {
+                const std::uint32_t p = f->px[size_t(y) * size_t(f->w) + size_t(x)];
+                std::uint8_t* o = &rgba[(size_t(y + 1) * size_t(tw) + size_t(x + 1)) * 4];
+                o[0] = std::uint8_t(p >> 16), o[1] = std::uint8_t(p >> 8), o[2] = std::uint8_t(p), o[3] = std::uint8_t(p >> 24);
+            }
+        GLuint id = 0;
+        gl_.GenTextures(1, &id);
+        gl_.BindTexture(GL_TEXTURE_2D, id);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return made_[key] = SourceTexture{id, f->ox, f->oy, f->w, f->h, f->opaque};
+    }
+    size_t made() const { return made_.size(); }
+    void next_frame() { ++frame_; }
+    bool softer_allowed() const override { return softer_allowed_; }
+    bool softer_allowed_ = true;
+
+private:
+    const GlApi& gl_;
+    Assets assets_;
+    SoftRenderer dense_;
+    int wait_, frame_ = 0;
+    std::map<std::pair<SpriteId, int>, int> asked_;
+    std::map<std::pair<SpriteId, int>, SourceTexture> made_;
+};
+
+// The mean difference of a channel between two images of the same size.
+double mean_difference(const Pixmap& a, const Pixmap& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.px.size(); ++i)
+        for (int sh = 0; sh < 32; sh += 8) sum += std::abs(int((a.px[i] >> sh) & 255) - int((b.px[i] >> sh) & 255));
+    return sum / double(a.px.size() * 4);
+}
+
+class GpuArtSource : public ::testing::TestWithParam<int> {};
+
+// The page's case: the game's software at 1x, and beside it the software at the
+// dense art's density, drawing the frame the GPU's is to match.
+struct DenseScene {
+    Scene s;
+    Assets dense_assets;
+    SoftRenderer want;
+    explicit DenseScene(int density) : want(density) { EXPECT_TRUE(want.load_pack(SILKWARD_TEST_PACK, dense_assets)); }
+    void reference(const std::function<void(RenderBackend&)>& draw) {
+        want.begin_frame();
+        want.clear(kBlack, 1);
+        draw(want);
+        want.end_frame();
+    }
+};
+
+// With the game's software at 1x (the page's), the dense frames come from the
+// source: until one is ready it is drawn in its place from the 1x art, softer but
+// never missing, and once ready the frame is the software's at that density. The
+// frames repeat, so the compositor's still image of them must not keep the softer art.
+TEST_P(GpuArtSource, AFrameNotReadyIsDrawnSofterInPlaceUntilTheDenseOneIs) {
+    NEED_GL(ctx);
+    const int density = GetParam();
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    const SoftRenderer& want = dense.want;
+    const SpriteId button = s.assets.find("spr_btn_hijabA2B2"), figure = s.assets.find("spr_big_button_play");
+    ASSERT_NE(button, kNoSprite);
+    ASSERT_NE(figure, kNoSprite);
+    auto draw = [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, figure, 120, 200);
+        sprite(r, figure, 300, 500, 1, 1, 27, make_colour(255, 200, 150), 0.8);
+        r.fill_rect(0, 600, kRoomWidth, kRoomHeight, kBlack, 0.4);
+        sprite(r, button, 90, 630, 1.5, 1.5, 0, kWhite, 0.5);
+        sprite(r, button, 301, 655, 0.5, 0.5);
+    };
+    dense.reference(draw);
+
+    constexpr int kWait = 2;
+    ScriptedArt art(ctx->gl(), density, kWait);
+    auto gpu = make_compositor(*ctx);
+    gpu->set_art_source(&art);
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    for (int frame = 0; frame <= kWait + 2; ++frame) {
+        SCOPED_TRACE(frame);
+        draw_frame(s, kBlack, draw);
+        gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+        art.next_frame();
+        const Pixmap got = gpu->read(0, 0, w, h, h);
+        const ImageDiff d = compare(got, want.screen(), kTolerance);
+        if (frame < kWait) {
+            EXPECT_EQ(art.made(), 0u);
+            EXPECT_GT(d.over, 0) << "the 1x art scaled up is softer than the dense art";
+            EXPECT_LT(mean_difference(got, want.screen()), 2.0) << "but it is the same picture";
+        } else {
+            EXPECT_GE(art.made(), 3u);
+            EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                                 << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
+        }
+    }
+}
+
+// Before the 1x art's frames have come (a phone fetches them later), a frame whose
+// dense art is not all there is not drawn at all: what the screen showed stays.
+TEST_P(GpuArtSource, WithoutSofterArtAFrameWaitsForAllOfItsDenseArt) {
+    NEED_GL(ctx);
+    const int density = GetParam();
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    const SoftRenderer& want = dense.want;
+    const SpriteId logo = s.assets.find("spr_big_button_dressup");
+    ASSERT_NE(logo, kNoSprite);
+    auto draw = [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, logo, 240, 400);
+    };
+    dense.reference(draw);
+
+    ScriptedArt art(ctx->gl(), density, 2);
+    art.softer_allowed_ = false;
+    auto gpu = make_compositor(*ctx);
+    gpu->set_art_source(&art);
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    const unsigned fbo = ctx->framebuffer(w, h);
+    ctx->gl().ClearColor(10 / 255.f, 200 / 255.f, 30 / 255.f, 1);
+    ctx->gl().Clear(GL_COLOR_BUFFER_BIT);
+    for (int frame = 0; frame < 2; ++frame) {
+        draw_frame(s, kBlack, draw);
+        EXPECT_FALSE(gpu->draw(s.rec, s.assets, GameArea::fit(w, h), fbo)) << frame;
+        art.next_frame();
+    }
+    const Pixmap untouched = gpu->read(0, 0, w, h, h);
+    EXPECT_EQ(untouched.px, Pixmap(w, h, 0xFF0AC81Eu).px);
+    draw_frame(s, kBlack, draw);
+    EXPECT_TRUE(gpu->draw(s.rec, s.assets, GameArea::fit(w, h), fbo));
+    const ImageDiff d = compare(gpu->read(0, 0, w, h, h), want.screen(), kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dense, GpuArtSource, ::testing::Values(2, 3),
+                         [](const auto& info) { return "at_" + std::to_string(info.param) + "x"; });
 
 // A walk of bench/walks played twice side by side: by the software alone, as the
 // headless runner plays, and with the GPU showing the screen. At every screenshot

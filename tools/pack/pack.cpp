@@ -1,5 +1,6 @@
-// silkward_pack LIST OUT: packs rendered PNG frames and the text font into the
-// game's asset pack.
+// silkward_pack LIST OUT [ART]: packs rendered PNG frames and the text font into
+// the game's asset pack, and with ART writes the same frames as the dense art
+// (dense_art.h) that the GPU draws from on a phone.
 //
 // LIST holds one record per sprite:
 //   sprite NAME ORIGIN_X ORIGIN_Y [BOX_LEFT BOX_TOP BOX_RIGHT BOX_BOTTOM]
@@ -22,6 +23,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <lz4hc.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <array>
@@ -31,8 +33,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../../src/platform/gpu/dense_art.h"
 #include "../../src/platform/pack_format.h"
 
 namespace {
@@ -212,11 +216,93 @@ std::vector<std::uint8_t> compress(const Frame& f) {
     return out;
 }
 
+// A frame's pixels as WebP lossless, exactly: the premultiplied words are the
+// image's ARGB, and the encoder keeps what lies under clear pixels.
+std::vector<std::uint8_t> webp_of(const Frame& f) {
+    if (f.w == 0 || f.h == 0) return {};
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 6) || !WebPPictureInit(&picture)) return {};
+    config.exact = 1;
+    picture.use_argb = 1;
+    picture.width = f.w;
+    picture.height = f.h;
+    if (!WebPPictureAlloc(&picture)) return {};
+    for (int y = 0; y < f.h; ++y)
+        std::memcpy(picture.argb + size_t(y) * size_t(picture.argb_stride), f.px.data() + size_t(y) * size_t(f.w),
+                    size_t(f.w) * 4);
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    std::vector<std::uint8_t> out;
+    if (WebPEncode(&config, &picture)) out.assign(writer.mem, writer.mem + writer.size);
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&picture);
+    return out;
+}
+
+bool write_dense_art(const std::vector<Sprite>& sprites, int scale, const std::string& path) {
+    std::vector<const Frame*> frames;
+    for (const Sprite& s : sprites)
+        for (const Frame& f : s.frames) frames.push_back(&f);
+    // Lossless WebP is slow to make; the frames are made side by side.
+    std::vector<std::vector<std::uint8_t>> images(frames.size());
+    std::vector<bool> failed(frames.size());
+    {
+        const unsigned workers = std::max(1u, std::min(6u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < workers; ++w)
+            pool.emplace_back([&, w] {
+                for (size_t i = w; i < frames.size(); i += workers) {
+                    images[i] = webp_of(*frames[i]);
+                    failed[i] = images[i].empty() && frames[i]->w * frames[i]->h > 0;
+                }
+            });
+        for (std::thread& t : pool) t.join();
+    }
+    if (std::find(failed.begin(), failed.end(), true) != failed.end()) {
+        std::fprintf(stderr, "pack: a frame does not encode as WebP\n");
+        return false;
+    }
+    size_t index = 16;
+    for (const Sprite& s : sprites) index += 4 + ((s.name.size() + 3) & ~size_t(3)) + 4 + s.frames.size() * 7 * 4;
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+        o.write(sw::dense::kMagic, 4);
+        put(o, sw::dense::kVersion);
+        put(o, std::uint32_t(scale));
+        put(o, std::uint32_t(sprites.size()));
+        size_t at = index, i = 0;
+        for (const Sprite& s : sprites) {
+            put_name(o, s.name);
+            put(o, std::uint32_t(s.frames.size()));
+            for (const Frame& f : s.frames) {
+                for (int v : {f.ox, f.oy, f.w, f.h}) put(o, std::int32_t(v));
+                put(o, std::uint32_t(f.opaque ? 1 : 0));
+                put(o, std::uint32_t(images[i].empty() ? 0 : at));
+                put(o, std::uint32_t(images[i].size()));
+                at += (images[i++].size() + 3) & ~size_t(3);
+            }
+        }
+        for (const auto& image : images) {
+            o.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+            for (size_t pad = image.size(); pad % 4; ++pad) o.put('\0');
+        }
+        if (!o) {
+            std::fprintf(stderr, "pack: cannot write %s\n", tmp.c_str());
+            return false;
+        }
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: silkward_pack LIST OUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: silkward_pack LIST OUT [ART]\n");
         return 2;
     }
     std::ifstream list(argv[1]);
@@ -305,8 +391,13 @@ int main(int argc, char** argv) {
         put(o, sw::pack::kVersion);
         put(o, std::uint32_t(sprites.size()));
         put(o, std::uint32_t(fonts.size()));
-        size_t at = index, blob = 0;
         auto aligned = [](size_t n) { return (n + 3) & ~size_t(3); };
+        // The glyphs come before the frames, so that the index and the fonts, all
+        // that the game needs to start, are the pack's first bytes.
+        size_t glyphs = 0;
+        for (const Font& f : fonts)
+            for (const auto& a : f.alpha) glyphs += aligned(a.size());
+        size_t glyph_at = index, at = index + glyphs, blob = 0;
         for (const Sprite& s : sprites) {
             put_name(o, s.name);
             for (int v : {s.width, s.height, s.origin_x, s.origin_y, s.box[0], s.box[1], s.box[2], s.box[3]})
@@ -328,8 +419,8 @@ int main(int argc, char** argv) {
             put(o, std::uint32_t(kGlyphs));
             for (int g = 0; g < kGlyphs; ++g) {
                 put(o, std::int32_t(f.widths[size_t(g)]));
-                put(o, std::uint32_t(at));
-                at += aligned(f.alpha[size_t(g)].size());
+                put(o, std::uint32_t(glyph_at));
+                glyph_at += aligned(f.alpha[size_t(g)].size());
             }
             o.write(reinterpret_cast<const char*>(f.steps.data()), std::streamsize(f.steps.size() * 2));
             for (size_t pad = f.steps.size() * 2; pad % 4; ++pad) o.put('\0');
@@ -342,14 +433,15 @@ int main(int argc, char** argv) {
             o.write(reinterpret_cast<const char*>(p), std::streamsize(n));
             for (size_t pad = n; pad % 4; ++pad) o.put('\0');
         };
-        for (const auto& b : blobs) put_blob(b.data(), b.size());
         for (const Font& f : fonts)
             for (const auto& a : f.alpha) put_blob(a.data(), a.size());
+        for (const auto& b : blobs) put_blob(b.data(), b.size());
         if (!o) {
             std::fprintf(stderr, "pack: cannot write %s\n", tmp.c_str());
             return 1;
         }
     }
     if (std::rename(tmp.c_str(), argv[2]) != 0) return 1;
+    if (argc == 4 && !write_dense_art(sprites, scale, argv[3])) return 1;
     return 0;
 }

@@ -8,7 +8,9 @@ native build's baked art and sounds, it writes:
   app.*.js game.*.js (with .map) app.*.css            the page's script and the game's worker (web/js/,
                                                       bundled and minified) and the style
   silkward.*.js silkward.*.wasm                       the game
-  game/silkward.*.pak(.gz)                            the art, read by the game from its file system
+  game/silkward.*.pak(.gz) silkward-frames.*.pak(.gz) the art, read by the game from its file system: the
+                                                      pack's index and fonts, and its frames
+  game/silkward@2x.*.art silkward@3x.*.art            the art a denser screen's GPU draws from
   sounds/*.opus                                       the sounds, encoded once with opusenc
   icons/icon-192.png icon-512.png icon-maskable-512.png
 
@@ -94,6 +96,28 @@ class Site:
                 rel = os.path.relpath(os.path.join(folder, n), self.out)
                 if rel not in self.kept:
                     os.remove(os.path.join(folder, n))
+
+
+def frames_offset(pack):
+    """Where the pack's frames begin: the index and the fonts' glyphs come before them."""
+    def u32(at):
+        return struct.unpack_from("<I", pack, at)[0]
+    if pack[:4] != b"SWPK":
+        sys.exit("make_site: the art pack is not one")
+    sprites, fonts, at, first = u32(8), u32(12), 16, len(pack)
+    for _ in range(sprites):
+        at += 4 + ((u32(at) + 3) & ~3) + 8 * 4
+        frames, at = u32(at), at + 4
+        for f in range(frames):
+            first = min(first, u32(at + f * 32 + 20))
+        at += frames * 32
+    for _ in range(fonts):
+        at += 4 + ((u32(at) + 3) & ~3) + 3 * 4
+        count, at = u32(at + 4), at + 8
+        at += count * 8 + ((count * count * 2 + 3) & ~3)
+    if not at <= first <= len(pack):
+        sys.exit("make_site: the art pack's frames do not follow its index and fonts")
+    return first
 
 
 def bundle_scripts(page, out, esbuild):
@@ -203,17 +227,32 @@ def main():
     css = site.publish(os.path.join(args.page, "app.css"), "app.css")
     script = site.publish(os.path.join(args.game, "silkward.js"), "silkward.js")
     wasm = site.publish(os.path.join(args.game, "silkward.wasm"), "silkward.wasm")
-    pack_url = site.publish(pack, "game/silkward.pak")
+    # The pack in two: what the game starts from, and the frames, which a phone with
+    # a denser screen draws from its own art and fetches only once the player acts.
+    with open(pack, "rb") as f:
+        pack_bytes = f.read()
+    split = frames_offset(pack_bytes)
+    for name, data in [("silkward.pak", pack_bytes[:split]), ("silkward-frames.pak", pack_bytes[split:])]:
+        with open(os.path.join(stage, name), "wb") as f:
+            f.write(data)
+    pack_url = site.publish(os.path.join(stage, "silkward.pak"), "game/silkward.pak")
+    frames_url = site.publish(os.path.join(stage, "silkward-frames.pak"), "game/silkward-frames.pak")
     build = {
         "script": script,
         "wasm": wasm,
         "pack": "/game/silkward.pak",
         # The pack is fetched as its gzipped copy: hosts do not compress its type.
-        "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True}],
+        "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True, "size": len(pack_bytes)},
+                  {"url": frames_url, "path": "/game/silkward.pak", "gzipped": True, "at": split, "later": True}],
         # Music streams from its file as it plays; effects are decoded once.
         "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus"),
                     "stream": n in MUSIC} for n in sounds],
+        # A phone fetches the one of its density; the service worker keeps the one it fetched.
+        "art": {str(d): site.publish(os.path.join(args.native, f"silkward@{d}x.art"), f"game/silkward@{d}x.art")
+                for d in (2, 3) if os.path.exists(os.path.join(args.native, f"silkward@{d}x.art"))},
     }
+    # What the service worker keeps only once the page has fetched it, by its name.
+    later = {"silkward-frames": frames_url + ".gz", **{f"silkward@{d}x": url for d, url in build["art"].items()}}
 
     with open(os.path.join(args.page, "index.html")) as f:
         html = f.read()
@@ -238,7 +277,7 @@ def main():
     cached = ["index.html", "manifest.webmanifest", app, worker, css, script, wasm, pack_url + ".gz"] + \
         [s["url"] for s in build["sounds"]] + icons
     digest = hashlib.sha256()
-    for name in sorted(cached):
+    for name in sorted(cached + list(later.values())):
         with open(os.path.join(out, name), "rb") as f:
             digest.update(name.encode() + b"\0" + hashlib.sha256(f.read()).digest())
     build["version"] = digest.hexdigest()[:16]
@@ -246,11 +285,12 @@ def main():
 
     with open(os.path.join(args.page, "sw.js")) as f:
         service_worker = f.read()
-    site.write("sw.js", service_worker.replace("@VERSION@", build["version"]).replace("@FILES@",
-                                                                              json.dumps(["./", "build.json"] + cached)))
+    site.write("sw.js", service_worker.replace("@VERSION@", build["version"])
+               .replace("@FILES@", json.dumps(["./", "build.json"] + cached))
+               .replace("@LATER@", json.dumps(later)))
     site.clear_others()
 
-    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached + ["build.json"]))
+    total = sum(os.path.getsize(os.path.join(out, n)) for n in set(cached + ["build.json", later["silkward-frames"]]))
     print(f"site: {out} (version {build['version']}, first download {total / 1e6:.1f} MB)")
 
 

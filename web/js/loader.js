@@ -11,13 +11,20 @@ export function openVersionCache(version) {
 // Settles once everything fetched so far is in the version's cache.
 export function copiesDone() { return Promise.allSettled(copies); }
 
-export function fetchBytes(url) {
+// The response, its body also going into the version's cache when it is one.
+export function fetchResponse(url) {
   return fetch(url).then((r) => {
-    if (!r.ok) throw new Error(`${url}: ${r.status}`);
-    if (versionCache) {
+    if (r.ok && versionCache) {
       const copy = r.clone();
       copies.push(versionCache.then((c) => c && c.put(url, copy)).catch(() => {}));
     }
+    return r;
+  });
+}
+
+export function fetchBytes(url) {
+  return fetchResponse(url).then((r) => {
+    if (!r.ok) throw new Error(`${url}: ${r.status}`);
     return r.arrayBuffer();
   });
 }

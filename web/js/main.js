@@ -50,6 +50,8 @@ Object.assign(page, {
   // The last frame as the GPU compositor draws it at the canvas's size, and as the
   // software draws it at 480 x 800, both as RGBA bytes.
   frames: () => call('frames'),
+  // Frames of the dense art the game has asked for and not yet had.
+  artWaiting: () => call('artWaiting'),
   // Once the game has dealt with everything sent to it, with frame() and room() as they are then.
   settle: () => Promise.all([call('frame'), call('room')]).then(([frame, room]) => { state = { frame, room }; return frame; }),
   // The display's frames from now on come only as the caller gives them, at the times it says.
@@ -92,6 +94,7 @@ else prepareAudio();
 const offscreen = handOver(reportMode);
 send('start', {
   search: location.search, report: reportMode, canvas: offscreen, place: page.place(),
+  dpr: window.devicePixelRatio || 1,
   display: displaySize(), canDownload: canDownload(), online: navigator.onLine !== false, visible: !document.hidden,
 }, offscreen ? [offscreen] : []);
 

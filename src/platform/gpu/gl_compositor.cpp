@@ -223,6 +223,32 @@ GlCompositor::Texture* GlCompositor::sprite_texture(SoftRenderer& art, SpriteId 
     return upload(key, *f, 0);
 }
 
+GlCompositor::Texture GlCompositor::scaled_to_art(Texture t) const {
+    const double up = double(art_density_) / soft_density_;
+    t.ox *= up, t.oy *= up, t.cw *= up, t.ch *= up;
+    t.texels /= up;
+    return t;
+}
+
+std::optional<GlCompositor::Texture> GlCompositor::art_texture(SoftRenderer& art, SpriteId s, int frame) {
+    if (source_) {
+        if (const std::optional<SourceTexture> got = source_->texture(s, frame)) {
+            if (got->w <= 0 || got->h <= 0) return std::nullopt;
+            Texture t;
+            t.id = got->id;
+            t.w = got->w + 2, t.h = got->h + 2;
+            t.ox = got->ox, t.oy = got->oy, t.cw = got->w, t.ch = got->h;
+            t.swap = false;
+            t.opaque = got->opaque;
+            return t;
+        }
+        softer_ = true;
+    }
+    Texture* t = sprite_texture(art, s, frame);
+    if (!t) return std::nullopt;
+    return scaled_to_art(*t);
+}
+
 GlCompositor::Texture* GlCompositor::text_texture(SoftRenderer& art, FontId font, const std::string& line) {
     const Key key{1, font, 0, line};
     if (Texture* t = found(key)) return t;
@@ -278,7 +304,7 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
         m = make_modulate(c.colour & 0xFFFFFF, c.v[4]);
     }
     if (m.a == 0 || xs == 0 || ys == 0) return;
-    Texture* t = sprite_texture(art, c.sprite, c.frame);
+    const std::optional<Texture> t = art_texture(art, c.sprite, c.frame);
     if (!t) return;
     Op op;
     op.texture = t->id;
@@ -290,8 +316,8 @@ void GlCompositor::sprite_ops(const DrawCommand& c, SoftRenderer& art, const Ass
     const float tw = float(t->w), th = float(t->h);
     // Texture coordinates of a point on the sprite's canvas, in game pixels.
     auto uv_of = [&](double cx, double cy, float (&out)[2]) {
-        out[0] = float((cx - t->ox + 1) / tw);
-        out[1] = float((cy - t->oy + 1) / th);
+        out[0] = float(((cx - t->ox) * t->texels + 1) / tw);
+        out[1] = float(((cy - t->oy) * t->texels + 1) / th);
     };
     // Samples stay on the crop's edge texels, as the software's do.
     op.clamp[0] = 1.5f / tw;
@@ -376,8 +402,9 @@ bool GlCompositor::backdrop_ops(const DrawList& frame, SoftRenderer& art, const 
             backdrop = &c;
     }
     const SpriteInfo* info = backdrop ? assets.get(backdrop->sprite) : nullptr;
-    Texture* t = info && info->width > 0 && info->height > 0 ? sprite_texture(art, backdrop->sprite, backdrop->frame)
-                                                              : nullptr;
+    const std::optional<Texture> t = info && info->width > 0 && info->height > 0
+                                         ? art_texture(art, backdrop->sprite, backdrop->frame)
+                                         : std::nullopt;
     if (!t) return false;
     Op op;
     op.texture = t->id;
@@ -458,7 +485,8 @@ void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, co
                 }
                 if (!tex) break;
                 l = std::lround(c.v[0] * art_density_), t = std::lround(c.v[1] * art_density_);
-                r = l + tex->cw, b = t + tex->ch;
+                const Texture sized = scaled_to_art(*tex);
+                r = l + sized.cw, b = t + sized.ch;
                 op.texture = tex->id;
                 op.swap = tex->swap;
             }
@@ -583,6 +611,7 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
             std::vector<float> waiting_vertices;
             waiting.swap(ops_);
             waiting_vertices.swap(vertices_);
+            softer_ = false;
             command_ops(frame, 0, shared, frames, art, assets, inside);
             run_ops(inside, still_.fbo, 0, true);
             ops_.swap(waiting);
@@ -590,6 +619,9 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
             still_list_.assign(frame.begin(), frame.begin() + std::ptrdiff_t(shared));
             still_scale_ = a.scale, still_x_ = inside.x, still_y_ = inside.y;
             from = shared;
+            // A still with softer art in it serves this frame only; the next one
+            // draws it again, from the source's art as it becomes ready.
+            if (softer_) still_list_.clear();
         }
     }
     previous_ = frame;
@@ -597,12 +629,24 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
     command_ops(frame, from, frame.size(), frames, art, assets, a);
 }
 
-void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
+bool GlCompositor::source_has_all(const DrawList& frame) {
+    bool all = true;
+    for (const DrawCommand& c : frame)
+        if ((c.kind == DrawCommand::Kind::Sprite || c.kind == DrawCommand::Kind::Stretched) &&
+            !source_->texture(c.sprite, c.frame))
+            all = false;
+    return all;
+}
+
+bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
     const DrawList& frame = frames.last_frame();
+    if (source_ && !source_->softer_allowed() && !source_has_all(frame)) return false;
     ++frame_;
-    if (art_density_ != frames.soft().density()) {
+    const int density = source_ ? source_->density() : frames.soft().density();
+    if (art_density_ != density || soft_density_ != frames.soft().density()) {
         // Other art: the textures and the still are of the art before.
-        art_density_ = frames.soft().density();
+        art_density_ = density;
+        soft_density_ = frames.soft().density();
         for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.id);
         textures_.clear();
         lru_.clear();
@@ -632,13 +676,14 @@ void GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
             const size_t first = ops_.size();
             image_op(canvas_, a);
             run_ops(a, framebuffer, first, clear_all);
-            return;
+            return true;
         }
     }
     const size_t first = ops_.size();
     game_ops(frames, assets, a);
     const bool covered = !frame.empty() && frame[0].kind == DrawCommand::Kind::Clear;
     run_ops(a, framebuffer, first, clear_all || !covered);
+    return true;
 }
 
 void GlCompositor::set_overlay(const Pixmap& image, int x, int y) {

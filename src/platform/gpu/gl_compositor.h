@@ -5,17 +5,21 @@
 // blending), the same sample places and the same rounding of unscaled positions to
 // whole game pixels, so the two differ only by the GPU's rounding. Art comes from
 // the software compositor's frames, uploaded once per frame image and kept within
-// a budget; the area around the game shows its backdrop, extended and dimmed.
+// a budget, or from an art source of a higher density (the page's dense art), with
+// the software's art scaled up in place of a frame the source has not made yet;
+// the area around the game shows its backdrop, extended and dimmed.
 #pragma once
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "../render/soft_renderer.h"
 #include "../render/draw_command.h"
+#include "art_source.h"
 #include "frame_recorder.h"
 #include "gl_api.h"
 
@@ -47,8 +51,12 @@ public:
     // Draws the last frame `frames` kept into `framebuffer` (0 for the window's),
     // with the art and off-screen images it names and `assets` giving the sprites'
     // origins and sizes. The game's area is cleared and drawn; the rest of the
-    // framebuffer shows the frame's backdrop.
-    void draw(FrameRecorder& frames, const Assets& assets, const GameArea& area, unsigned framebuffer = 0);
+    // framebuffer shows the frame's backdrop. False, with nothing drawn, when the art
+    // source lacks a frame and the software's art may not stand in for it.
+    bool draw(FrameRecorder& frames, const Assets& assets, const GameArea& area, unsigned framebuffer = 0);
+    // Sprites' frames come from `source` (null for none) at its density; text and
+    // off-screen images stay the software's, scaled to it.
+    void set_art_source(ArtSource* source) { source_ = source; }
     // An image of the framebuffer's own size laid over what was drawn last, in its
     // pixels: premultiplied ARGB, rows from the top; `x`, `y` place it. An empty
     // pixmap removes it.
@@ -67,8 +75,9 @@ private:
     struct Texture {
         GLuint id = 0;
         int w = 0, h = 0;  // in texels, with a clear border of one texel all round
-        // The crop on the sprite's canvas, in the art's pixels (the density's).
-        double ox = 0, oy = 0, cw = 0, ch = 0;
+        // The crop on the sprite's canvas, in the art's pixels (the density's), and
+        // texels to one of them (below 1 for softer art scaled up).
+        double ox = 0, oy = 0, cw = 0, ch = 0, texels = 1;
         bool swap = true;  // stored as ARGB words, whose bytes read as BGRA
         bool opaque = false;  // every texel of the crop
         size_t bytes = 0;
@@ -89,6 +98,11 @@ private:
     using Key = std::tuple<int, int, int, std::string>;  // kind, id, frame, text
 
     Texture* sprite_texture(SoftRenderer& art, SpriteId s, int frame);
+    // A sprite's frame at the art's density: the source's, else the software's scaled.
+    std::optional<Texture> art_texture(SoftRenderer& art, SpriteId s, int frame);
+    Texture scaled_to_art(Texture t) const;
+    // Whether the source has every sprite frame of the frame (asking for each).
+    bool source_has_all(const DrawList& frame);
     Texture* text_texture(SoftRenderer& art, FontId font, const std::string& line);
     Texture* surface_texture(const FrameRecorder& frames, SurfaceId s, std::uint64_t version);
     Texture* upload(const Key& key, const FrameView& f, std::uint64_t version);
@@ -127,6 +141,9 @@ private:
     size_t texture_bytes_ = 0;
     std::uint64_t frame_ = 0;
     int art_density_ = 1;  // the art's pixels to a game pixel, as the software draws it
+    int soft_density_ = 1;  // the software's, when the art is the source's
+    ArtSource* source_ = nullptr;
+    bool softer_ = false;  // a frame the source lacked was drawn from the software's art
     std::vector<Op> ops_;
     std::vector<float> vertices_;
     // The still: the image of the game's area after the first `still_list_` calls.

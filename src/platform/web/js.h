@@ -28,4 +28,9 @@ int sw_js_storage_writable();
 // In the game's worker the canvas is an OffscreenCanvas the page handed over
 // (Module.canvas); this makes it the one a WebGL context for `selector` is made on.
 void sw_js_adopt_canvas(const char* selector);
+// Asks the page to decode a frame of the dense art into `texture`; it answers with
+// sw_web_art_ready or sw_web_art_failed.
+void sw_js_art_request(int sprite, int frame, unsigned texture);
+// Asks the page for the 1x art's frames it has held back.
+void sw_js_frames_wanted();
 }

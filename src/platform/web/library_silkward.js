@@ -26,6 +26,29 @@ mergeInto(LibraryManager.library, {
   sw_js_audio_stop: function (sound) { Module['silkward'].stop(UTF8ToString(sound)); },
   sw_js_audio_volume: function (sound, gain) { Module['silkward'].volume(UTF8ToString(sound), gain); },
   sw_js_storage_writable: function () { return Module['silkward'].storageWritable() ? 1 : 0; },
+  sw_js_frames_wanted: function () { Module['silkwardFrames'](); },
+  // The dense art (web/js/art.js) decodes a frame and hands its picture to `fill`,
+  // which lays it into the texture the game made, inside a clear border of one texel;
+  // the texels are the art's premultiplied bytes, as they are.
+  sw_js_art_request__deps: ['$GL'],
+  sw_js_art_request: function (sprite, frame, texture) {
+    Module['silkwardArt'].request(sprite, frame, function (picture, w, h) {
+      var t = GL.textures[texture];
+      if (!t) return false;
+      var gl = GLctx;
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, w + 2, h + 2, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, picture);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      return true;
+    });
+  },
   sw_js_adopt_canvas__deps: ['$specialHTMLTargets'],
   sw_js_adopt_canvas: function (selector) {
     if (Module['canvas']) specialHTMLTargets[UTF8ToString(selector)] = Module['canvas'];

@@ -7,12 +7,13 @@
 //
 // In the replay mode (?report=1) it instead runs an input script as fast as it can,
 // as the headless runner does, and hands the state dump and the last frame back.
-import { copiesDone, fetchBytes, fetchGzipped, openVersionCache } from '../loader.js';
+import { densityFor, openArt } from '../art.js';
+import { copiesDone, fetchBytes, fetchGzipped, fetchResponse, openVersionCache } from '../loader.js';
 import { game, setGame } from './game.js';
 import { env, hook, log, post } from './link.js';
 import { driveFrames, room, setVisible, startLoop, tick } from './loop.js';
 import { gpuFrame, resize, softFrame, takeCanvas, useCanvas } from './screen.js';
-import { flush, holdSave, openSave, storageWritable, whenLost } from './storage.js';
+import { flush, flushBusy, holdSave, openSave, storageWritable, whenLost } from './storage.js';
 
 let params = new URLSearchParams();
 
@@ -58,44 +59,106 @@ const hooks = {
 // Starts the game's module with the page's hooks and writes the build's files (the
 // art pack) into its file system; the pack is on its way while the script and the
 // wasm (compiled as it streams in) are.
-async function startModule(build) {
-  const files = build.files.map((f) => (f.gzipped ? fetchGzipped(f.url) : fetchBytes(f.url))
-    .then((bytes) => [f.path, new Uint8Array(bytes)]));
+const fetchFile = (f) => (f.gzipped ? fetchGzipped(f.url) : fetchBytes(f.url)).then((bytes) => [f, new Uint8Array(bytes)]);
+
+// Writes a file of the build into the game's file system: whole (and as long as
+// `size` says, what is missing coming later), or at `at` into one written before.
+function writeInto(m, file, bytes) {
+  m.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+  if (file.at === undefined) {
+    m.FS.writeFile(file.path, bytes);
+    if (file.size) m.FS.truncate(file.path, file.size);
+    return;
+  }
+  const stream = m.FS.open(file.path, 'r+');
+  try {
+    m.FS.write(stream, bytes, 0, bytes.length, file.at);
+  } finally {
+    m.FS.close(stream);
+  }
+}
+
+// The dense art of the device's density, when the GPU may draw the canvas: { density, art }.
+let dense = null;
+// The 1x art's frames, which a dense screen's GPU does not draw from: fetched once the
+// player first acts (the game holds the input until then), or if the dense art fails.
+let laterFiles = [], laterIn = false, laterLoad = null;
+
+function loadLater(m) {
+  if (!laterLoad) {
+    laterLoad = Promise.all(laterFiles.map(fetchFile)).then((files) => {
+      for (const [file, bytes] of files) writeInto(m, file, bytes);
+      laterIn = true;
+      m._sw_web_frames_in();
+    }, (e) => {
+      laterLoad = null;
+      log(`the art's frames: ${e.message}`);
+    });
+  }
+  return laterLoad;
+}
+
+async function startModule(build, files = build.files) {
+  const fetched = files.map(fetchFile);
   self.importScripts(build.script);
   const m = await self.createSilkward({
     silkward: hooks, print: log, printErr: log,
     locateFile: (name) => (name.endsWith('.wasm') && build.wasm ? build.wasm : name),
   });
-  for (const [path, bytes] of await Promise.all(files)) {
-    m.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-    m.FS.writeFile(path, bytes);
-  }
+  for (const [file, bytes] of await Promise.all(fetched)) writeInto(m, file, bytes);
   return m;
 }
 
-let canvasTaken = false, gpu = false;
+let canvasTaken = false, gpu = false, denseDrawn = false;
+
+// Takes the canvas, and on a dense screen's GPU draws from the dense art.
+function takeScreen(m) {
+  if (canvasTaken) return;
+  canvasTaken = true;
+  gpu = takeCanvas(m, params.get('gpu') !== '0');
+  if (gpu && dense && m._sw_web_art_start(dense.density)) {
+    m.silkwardArt = dense.art;
+    dense.art.attach(m);
+    denseDrawn = true;
+  }
+}
 
 // Enters the game's first room from what the data folder holds.
 function startGame(m, build) {
   const seed = params.get('seed') || String(Math.floor(Math.random() * 2 ** 32));
-  if (!canvasTaken) {
-    canvasTaken = true;
-    gpu = takeCanvas(m, params.get('gpu') !== '0');
-  }
+  takeScreen(m);
+  if (laterFiles.length && !laterIn) m._sw_web_frames_later();
   const ok = m.ccall('sw_web_start', 'number', ['string', 'string', 'string', 'string', 'string'],
     ['/data', '/pictures', '/scratch', build.pack, seed]);
   if (!ok) log('the art could not be read');
   if (m._sw_web_storage_changed()) flush();
 }
 
-async function play(build) {
-  const module = startModule(build);
+async function play(build, dpr) {
+  const density = params.get('gpu') !== '0' ? densityFor(dpr) : 0;
+  if (density && build.art && build.art[density]) {
+    dense = { density, art: openArt(build.art[density], fetchResponse, flushBusy) };
+    laterFiles = build.files.filter((f) => f.later);
+  }
+  const module = startModule(build, build.files.filter((f) => !laterFiles.includes(f)));
+  module.then((m) => {
+    m.silkwardFrames = () => loadLater(m);
+    if (dense) {
+      dense.art.done.catch((e) => {
+        log(`the dense art: ${e.message}`);
+        loadLater(m);
+      });
+    }
+  });
   await holdSave(() => post('waiting', 'Silkward Studio is open in another tab. Close it there to play here.'));
   post('waiting', null);
   const m = await module;
   for (const dir of ['/data', '/pictures', '/scratch']) m.FS.mkdirTree(dir);
   await openSave(m);
   setGame(m);
+  // Without the dense art to draw from, the game draws from the 1x frames at once.
+  takeScreen(m);
+  if (laterFiles.length && !denseDrawn) await loadLater(m);
   // A save the browser stopped keeping: the game starts again from what was kept, so
   // it shows nothing as owned or earned that is not.
   whenLost(() => {
@@ -146,6 +209,7 @@ const calls = {
   writeFile: (path, data) => { game.FS.writeFile(path, data); },
   // The same frame as the GPU draws it and as the software does.
   frames: () => ({ gpu: gpuFrame(), soft: softFrame() }),
+  artWaiting: () => (game ? game._sw_web_art_waiting() : -1),
 };
 
 const inbox = {
@@ -161,7 +225,7 @@ const inbox = {
         await replay(build);
       } else {
         openVersionCache(build.version);
-        await play(build);
+        await play(build, d.dpr || 1);
       }
     } catch (e) {
       post('failed', e && e.message ? e.message : String(e));

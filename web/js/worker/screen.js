@@ -52,7 +52,8 @@ function rgba() {
 // The game's last frame on the screen.
 export function present() {
   if (gpu) {
-    drawGpu(0);
+    // Not drawn while the dense art lacks some of the frame and nothing may stand in.
+    if (!drawGpu(0)) return;
   } else {
     const bytes = rgba();
     if (!bytes) return;
