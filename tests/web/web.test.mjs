@@ -194,8 +194,9 @@ describe('the game in a phone browser', () => {
       const seen = new Set();
       for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
       assert.ok(seen.size > 20, `the title has colours (${seen.size})`);
-      // The bars are the page's own colour.
-      const bar = decodePng(Buffer.from(await page.screenshot({ clip: { x: 0, y: 60, width: 40, height: 20 } })));
+      // The bars are the page's own colour (below the game, where no banner comes).
+      const bar = decodePng(Buffer.from(await page.screenshot({ clip: { x: 0, y: r.rect.top + r.rect.height + 20,
+        width: 40, height: 20 } })));
       assert.equal(bar.rgba.readUInt32BE(0) >>> 8, 0x2b1630);
     });
   });
