@@ -5,10 +5,11 @@
 //   - every still room and dialog (the frames a walk marks with "#@idle NAME");
 //   - the frames that write to the disk: a picture (the finish screen's save and
 //     share) or the save files (a purchase, a reward), each flushed to the disk;
-//   - the worst frame of each walk's first play in a fresh process, where every
-//     page the game touches for the first time is the kernel's to map (a player's
-//     first minute), held to the single-frame cap: each frame keeps its fastest of
-//     three such plays, each in a process of its own;
+//   - each walk's first play in a fresh process, where every page the game touches
+//     for the first time is the kernel's to map and every frame of the art is seen
+//     for the first time (a player's first minute): its frames are held to the same
+//     goals as a warm play's, each keeping its fastest of three such plays, each in
+//     a process of its own, with the page faults its frames took;
 //   - the headless game's peak RSS over each walk, as a child process;
 //   - the time from starting the headless game to its first frame.
 // Exits 1 when a figure misses its goal, so scripts/bench.sh can fail.
@@ -120,6 +121,7 @@ struct Folders {
 // One frame of a walk: what it cost and what the player saw.
 struct Frame {
     double ms = 1e30;
+    long faults = 0;         // minor page faults taken in the frame (the fewest of the plays)
     std::string room;
     std::string after_shot;  // the last screenshot the walk took before it
     std::string idle;        // the still room it belongs to, if the walk marked it
@@ -136,6 +138,12 @@ std::string data_files(const fs::path& folder) {
         if (::stat(e.path().c_str(), &st) == 0) out += e.path().filename().string() + ":" + std::to_string(st.st_ino) + ";";
     }
     return out;
+}
+
+long minor_faults() {
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_minflt;
 }
 
 // Plays a walk once in-process, timing every frame; screenshots are skipped (they
@@ -177,12 +185,16 @@ bool play(const Walk& w, std::vector<Frame>& frames, std::string& error) {
         const std::string idle = idle_mark;
         idle_mark.clear();
         for (long k = 0; k < count && !s.engine().ended(); ++k, ++n) {
+            const long faults_before = minor_faults();
             const auto t0 = Clock::now();
             s.step();
             const double ms = ms_since(t0);
-            if (frames.size() <= n) frames.resize(n + 1);
+            const long faults = minor_faults() - faults_before;
+            const bool first = frames.size() <= n;
+            if (first) frames.resize(n + 1);
             Frame& fr = frames[n];
             fr.ms = std::min(fr.ms, ms);
+            fr.faults = first ? faults : std::min(fr.faults, faults);
             fr.room = s.engine().room_name();
             fr.after_shot = last_shot;
             // The first frames of a still stretch may still finish a fade.
@@ -232,7 +244,7 @@ std::vector<Frame> fresh_play(const Walk& w, std::string& error) {
     for (std::string line; std::getline(in, line);) {
         std::istringstream f(line);
         Frame fr;
-        f >> fr.ms >> fr.room >> fr.wrote;
+        f >> fr.ms >> fr.faults >> fr.room >> fr.wrote;
         if (fr.wrote == "-") fr.wrote.clear();
         std::getline(f >> std::ws, fr.after_shot);
         frames.push_back(fr);
@@ -338,7 +350,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const Frame& f : frames)
-            std::printf("%.4f %s %s %s\n", f.ms, f.room.c_str(), f.wrote.empty() ? "-" : f.wrote.c_str(), f.after_shot.c_str());
+            std::printf("%.4f %ld %s %s %s\n", f.ms, f.faults, f.room.c_str(), f.wrote.empty() ? "-" : f.wrote.c_str(),
+                        f.after_shot.c_str());
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
@@ -383,7 +396,10 @@ int main(int argc, char** argv) {
             std::vector<Frame> frames = fresh_play(w, error);
             if (best.empty()) best = std::move(frames);
             else
-                for (size_t k = 0; k < best.size() && k < frames.size(); ++k) best[k].ms = std::min(best[k].ms, frames[k].ms);
+                for (size_t k = 0; k < best.size() && k < frames.size(); ++k) {
+                    best[k].ms = std::min(best[k].ms, frames[k].ms);
+                    best[k].faults = std::min(best[k].faults, frames[k].faults);
+                }
         }
         fresh.push_back(error.empty() ? std::move(best) : std::vector<Frame>{});
         fresh_errors.push_back(error);
@@ -495,26 +511,42 @@ int main(int argc, char** argv) {
         std::printf("  %8.3f %s  %s\n", over_cap[i].ms, rep.ratio(over_cap[i].ms).c_str(), over_cap[i].where.c_str());
     if (over_cap.size() > 12) std::printf("  ... and %zu more\n", over_cap.size() - 12);
 
-    std::printf("\nFirst play of each walk in a fresh process (fastest of %d, each in a new process)  goal: every frame %s\n",
-                kFreshPlays, rep.goal(kAnyFrameGoal).c_str());
-    std::printf("%-20s %17s  %s\n", "walk", "worst ms", "worst frame (and how many frames miss the walk goal above)");
+    std::printf("\nFirst play of each walk in a fresh process (fastest of %d, each in a new process)  goal: every frame %s\n"
+                "(but those that write to the disk: %s)\n",
+                kFreshPlays, rep.goal(kWalkFrameGoal).c_str(), rep.goal(kAnyFrameGoal).c_str());
+    std::printf("%-20s %17s  %s\n", "walk", "worst ms", "worst frame; frames that miss; page faults in frames (most in one)");
     for (size_t i = 0; i < walks.size(); ++i) {
         const std::vector<Frame>& frames = fresh[i];
         if (frames.empty()) {
             std::printf("%-20s could not be played: %s  %s\n", walks[i].name.c_str(), fresh_errors[i].c_str(), rep.verdict(false));
             continue;
         }
-        size_t worst = 0;
-        int over_walk_goal = 0;
+        size_t worst = frames.size(), worst_writer = frames.size();
+        int over = 0;
+        long faults = 0, most_faults = 0;
         for (size_t k = 0; k < frames.size(); ++k) {
-            if (frames[k].ms > frames[worst].ms) worst = k;
-            over_walk_goal += frames[k].wrote.empty() && !rep.meets(frames[k].ms, kWalkFrameGoal);
+            const Frame& f = frames[k];
+            faults += f.faults;
+            most_faults = std::max(most_faults, f.faults);
+            size_t& w = f.wrote.empty() ? worst : worst_writer;
+            if (w == frames.size() || f.ms > frames[w].ms) w = k;
+            over += f.wrote.empty() && !rep.meets(f.ms, kWalkFrameGoal);
         }
-        const Frame& f = frames[worst];
-        std::printf("%-20s %8.3f %s  frame %zu in %s, after %s%s (%d)  %s\n", walks[i].name.c_str(), f.ms,
-                    rep.ratio(f.ms).c_str(), worst + 1, f.room.c_str(), f.after_shot.c_str(),
-                    f.wrote.empty() ? "" : (", writes " + f.wrote).c_str(), over_walk_goal,
-                    rep.verdict(rep.meets(f.ms, kAnyFrameGoal)));
+        const bool ok = (worst == frames.size() || rep.meets(frames[worst].ms, kWalkFrameGoal)) &&
+                        (worst_writer == frames.size() || rep.meets(frames[worst_writer].ms, kAnyFrameGoal));
+        const Frame& f = frames[worst == frames.size() ? 0 : worst];
+        std::printf("%-20s %8.3f %s  frame %zu in %s, after %s; %d frames miss; %ld faults (%ld)", walks[i].name.c_str(), f.ms,
+                    rep.ratio(f.ms).c_str(), worst + 1, f.room.c_str(), f.after_shot.c_str(), over, faults, most_faults);
+        if (worst_writer != frames.size()) {
+            const Frame& wf = frames[worst_writer];
+            std::printf("; writes %s in frame %zu, %.3f ms", wf.wrote.c_str(), worst_writer + 1, wf.ms);
+        }
+        std::printf("  %s\n", rep.verdict(ok));
+        if (list_over)
+            for (size_t k = 0; k < frames.size(); ++k)
+                if (frames[k].wrote.empty() && !rep.meets(frames[k].ms, kWalkFrameGoal))
+                    std::printf("    over: %s frame %zu in %s, %.3f ms, %ld faults\n", walks[i].name.c_str(), k + 1,
+                                frames[k].room.c_str(), frames[k].ms, frames[k].faults);
     }
 
     std::printf("\nHeadless peak RSS over each walk (the game as a child process)  goal: <= %.0f MB\n", kRssGoal);

@@ -11,15 +11,10 @@
 # preloaded probe; CPU comes from /proc; step + present from the game's own stats.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="$(cd "${1:-build}" && pwd)"
-bin="${2:-$build/silkward}"
-work="$(mktemp -d)"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+. scripts/x_session.sh
+start_window_bench 1366x768 "$@"
 
 cc -O2 -shared -fPIC -o "$work/probe.so" bench/present_probe.c -ldl
-. scripts/x_session.sh
-start_x_session "$work"
 
 mkdir -p "$work/data"
 printf '[player]\ncoins=100000\n' >"$work/data/gamedata.ini"

@@ -10,14 +10,8 @@
 #   bench/bench_window_4k.sh [BUILD] [BINARY]     (default build/ and its silkward)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="$(cd "${1:-build}" && pwd)"
-bin="${2:-$build/silkward}"
-work="$(mktemp -d)"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
-
 . scripts/x_session.sh
-start_x_session "$work" 3840x2160
+start_window_bench 3840x2160 "$@"
 
 # A tap at a point of the game's 480 x 800 screen, through the letterbox of a
 # fullscreen 3840 x 2160 window.

@@ -40,8 +40,8 @@ add_library(platform_core STATIC
   src/platform/question_queue.cpp
   src/platform/sdcard.cpp
   src/platform/gpu/dense_art.cpp
-  src/platform/gpu/draw_list.cpp
   src/platform/gpu/frame_recorder.cpp
+  src/platform/render/draw_command.cpp
   src/platform/render/frame_cache.cpp
   src/platform/render/frame_commands.cpp
   src/platform/render/lz4_block.cpp

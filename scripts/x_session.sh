@@ -5,6 +5,12 @@
 #   start_x_session LOG_DIR [WxH]   starts both, logging into LOG_DIR; exports DISPLAY,
 #                                   unsets WAYLAND_DISPLAY and adds both to the caller's
 #                                   `pids` array, for its exit trap to stop.
+#   start_window_bench WxH [BUILD] [BINARY]
+#                                   the window benchmarks' start: `build` (default
+#                                   build/) and `bin` (default its silkward) from their
+#                                   arguments, a work folder `work`, and the X session
+#                                   on a WxH screen; on exit everything in `pids` is
+#                                   stopped and `work` removed.
 #   window_of PID                   prints the id of the window process PID shows, once
 #                                   it is mapped (within 10 s); fails when none comes.
 start_x_session() {
@@ -16,6 +22,16 @@ start_x_session() {
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   openbox >"$logs/openbox-$size.log" 2>&1 & pids+=($!)
   sleep 0.5
+}
+
+start_window_bench() {
+  local size=$1
+  build="$(cd "${2:-build}" && pwd)"
+  bin="${3:-$build/silkward}"
+  work="$(mktemp -d)"
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+  start_x_session "$work" "$size"
 }
 
 window_of() {

@@ -38,7 +38,11 @@ const std::string& Engine::room_name() const {
     return r ? r->name : none;
 }
 
-void Engine::start(RoomId first) { enter_room(first, true); }
+void Engine::start(RoomId first) {
+    enter_room(first, true);
+    // The first frame draws the whole backdrop, a player's first look at the game.
+    if (background_ != kNoSprite) prefetch(background_);
+}
 
 Instance* Engine::create(const ObjectType& type, double x, double y, std::optional<double> depth) {
     if (!type.make) {
@@ -176,6 +180,24 @@ void Engine::enter_room(RoomId room, bool first) {
     for (const Placement& p : def.instances) create(*p.type, p.x, p.y, p.depth);
     if (first) run_phase([](Instance& i) { i.on_game_start(); });
     run_phase([](Instance& i) { i.on_room_start(); });
+    prefetch_hidden();
+}
+
+// Controls that fade in start clear and show some frames after the room; their art
+// is made ready meanwhile rather than in the frame they first show. What shows at
+// once is drawn in the room's first frame, and what lies off the screen may never be.
+void Engine::prefetch_hidden() {
+    for (const auto& p : instances_) {
+        const Instance& i = *p;
+        const SpriteInfo* art = assets_.get(i.sprite_index);
+        if (!i.alive_ || !i.active_ || !art || art->frame_count() == 0 || i.image_alpha > 0 || art->bbox.empty())
+            continue;
+        const double left = i.x + art->bbox.left - art->origin_x, top = i.y + art->bbox.top - art->origin_y;
+        const double right = i.x + art->bbox.right - art->origin_x, bottom = i.y + art->bbox.bottom - art->origin_y;
+        if (right <= 0 || bottom <= 0 || left >= kRoomWidth || top >= kRoomHeight) continue;
+        const int n = art->frame_count();
+        prefetch(i.sprite_index, ((int(std::floor(i.image_index)) % n) + n) % n, 1, i.image_blend);
+    }
 }
 
 void Engine::change_room_now() {

@@ -173,6 +173,8 @@ private:
     void run_phase(const std::function<void(Instance&)>& fn);
     void sweep();
     void enter_room(RoomId room, bool first);
+    // Asks ahead for the art of the room's instances that start hidden.
+    void prefetch_hidden();
     void change_room_now();
     void take_input();
     void dispatch_input();

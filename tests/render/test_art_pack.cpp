@@ -81,6 +81,8 @@ TEST(ArtPack, FramesDecodedAheadDrawExactlyAsFramesDecodedWhenDrawn) {
     EngineFixture ahead, now;
     ASSERT_TRUE(ahead.renderer.load_pack(SILKWARD_TEST_PACK, ahead.assets));
     ASSERT_TRUE(now.renderer.load_pack(SILKWARD_TEST_PACK, now.assets));
+    // Once the game has drawn a frame, decoding ahead waits for frames with time to spare.
+    idle_frames(ahead.renderer, 1);
     for (const Case& c : cases) ahead.renderer.prefetch(ahead.assets.find(c.sprite), c.frame, c.scale, c.tint);
     // The backdrop is decoded over several frames, and is in the cache only once whole.
     idle_frames(ahead.renderer, 1);
@@ -98,6 +100,26 @@ TEST(ArtPack, FramesDecodedAheadDrawExactlyAsFramesDecodedWhenDrawn) {
         f->renderer.end_frame();
     }
     EXPECT_EQ(ahead.renderer.screen().px, now.renderer.screen().px);
+}
+
+TEST(ArtPack, WhatTheGameAsksForBeforeItsFirstFrameIsReadyForThatFrame) {
+    EngineFixture early, late;
+    ASSERT_TRUE(early.renderer.load_pack(SILKWARD_TEST_PACK, early.assets));
+    ASSERT_TRUE(late.renderer.load_pack(SILKWARD_TEST_PACK, late.assets));
+    const Colour tint = make_colour(20, 160, 220);
+    early.renderer.prefetch(early.assets.find("bg_menu"), 0, 1, kWhite);
+    early.renderer.prefetch(early.assets.find("spr_chr_hijabA"), 2, 1, tint);
+    const size_t ready = early.renderer.decoded_bytes();
+    EXPECT_GE(ready, size_t(kRoomWidth) * kRoomHeight * 4) << "the whole backdrop, before any frame";
+    for (EngineFixture* f : {&early, &late}) {
+        f->renderer.begin_frame();
+        f->renderer.clear(kBlack, 1);
+        f->renderer.draw_stretched(f->assets.find("bg_menu"), 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        f->renderer.draw_sprite(SpriteDraw{f->assets.find("spr_chr_hijabA"), 2, 240, 400, 1, 1, 0, tint, 1});
+        f->renderer.end_frame();
+    }
+    EXPECT_EQ(early.renderer.decoded_bytes(), ready) << "the first frame decoded nothing more";
+    EXPECT_EQ(early.renderer.screen().px, late.renderer.screen().px);
 }
 
 TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {

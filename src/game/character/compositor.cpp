@@ -27,9 +27,8 @@ const std::array<const CategoryRow*, kGarmentCount>& stacking() {
 }
 
 // Calls each(sprite, frame, tint, alpha) for the layers of a view, bottom to top.
-template <class Each> void for_each_layer(Game& game, bool portrait, Each each) {
+template <class Each> void for_each_layer(Game& game, const Outfit& o, bool portrait, Each each) {
     Engine& e = game.engine();
-    const Outfit& o = game.state().outfit;
     const double skin = o.chr_skin / 100.0;
     const SpriteId head = e.sprite("spr_chr_head");
     each(head, 0, kWhite, 1.0);
@@ -50,7 +49,7 @@ template <class Each> void for_each_layer(Game& game, bool portrait, Each each) 
 
 void draw_layers(Game& game, double x, double y, double scale, bool portrait) {
     Draw& d = game.engine().draw();
-    for_each_layer(game, portrait, [&](SpriteId sprite, int frame, Colour tint, double alpha) {
+    for_each_layer(game, game.state().outfit, portrait, [&](SpriteId sprite, int frame, Colour tint, double alpha) {
         d.sprite_ext(sprite, frame, x, y, scale, scale, 0, tint, alpha);
     });
 }
@@ -80,7 +79,14 @@ void mini_prefetch(Game& game) {
     const char* backdrop = backdrop_sprite(game.state().outfit.backdrop);
     if (*backdrop) e.prefetch(e.sprite(backdrop), 0, 0.5);
     e.prefetch(e.sprite(kPreviewFrame), 0, 0.5);
-    for_each_layer(game, false, [&](SpriteId sprite, int frame, Colour tint, double) { e.prefetch(sprite, frame, 0.5, tint); });
+    for_each_layer(game, game.state().outfit, false,
+                   [&](SpriteId sprite, int frame, Colour tint, double) { e.prefetch(sprite, frame, 0.5, tint); });
+}
+
+void main_prefetch(Game& game, const Outfit& outfit) {
+    Engine& e = game.engine();
+    if (const char* backdrop = backdrop_sprite(outfit.backdrop); *backdrop) e.prefetch(e.sprite(backdrop));
+    for_each_layer(game, outfit, false, [&](SpriteId sprite, int frame, Colour tint, double) { e.prefetch(sprite, frame, 1, tint); });
 }
 
 void portrait_draw(Game& game) { draw_layers(game, 140, 540, 1, true); }

@@ -8,6 +8,7 @@ namespace sw {
 class Game;
 struct CategoryRow;
 struct GarmentPick;
+struct Outfit;
 
 // The A and B layers of one garment as picked, bottom first: each(sprite, frame,
 // whether it is the B layer) for every layer that names an image and a frame.
@@ -20,6 +21,9 @@ void main_draw(Game& game);
 void mini_draw(Game& game);
 // Gets the half-size preview's art ready ahead of the screen that first shows it.
 void mini_prefetch(Game& game);
+// Gets the full-size figure's art in `outfit`, on its backdrop, ready ahead of the
+// frame that first shows it.
+void main_prefetch(Game& game, const Outfit& outfit);
 // Head, abaya, hijab and glasses only, at (140, 540), for the mini-game rooms.
 void portrait_draw(Game& game);
 // The whole figure at any place and size (review sheets).

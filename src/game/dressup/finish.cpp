@@ -201,6 +201,8 @@ void par_finish_dialog::on_draw() {
 
 void obj_pause_reset::on_create() {
     par_finish_dialog::on_create();
+    // Yes shows the default look at once: its art is made ready while the player reads.
+    main_prefetch(game_of(*this), Outfit{});
     engine().create<obj_pause_reset_yes>(kYesX, kButtonY);
     engine().create<obj_pause_reset_no>(kNoX, kButtonY);
 }

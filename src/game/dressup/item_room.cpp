@@ -19,6 +19,12 @@ void par_item_room::on_room_start() {
         left_button = any ? std::min(left_button, b.x) : b.x;
         right_button = any ? std::max(right_button, b.x) : b.x;
         any = true;
+        // The buttons fade in as the engine gets their art ready; a priced one is
+        // drawn greyed, which is made ready too.
+        const SpriteInfo* art = engine().assets().get(b.sprite_index);
+        if (b.price > 0 && art && b.x + art->bbox.left - art->origin_x < kRoomWidth &&
+            b.x + art->bbox.right - art->origin_x > 0)
+            engine().prefetch(b.sprite_index, 0, 1, kGreyed);
     });
 }
 

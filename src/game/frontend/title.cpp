@@ -4,6 +4,7 @@
 
 #include "../character/compositor.h"
 #include "../game.h"
+#include "menus.h"
 #include "paths.h"
 #include "silkward/settings.h"
 
@@ -40,10 +41,12 @@ void obj_title::on_draw() {
     d.sprite_ext(sprite_index, 1, x, y + wiggle, 1, 1, 0, kWhite, alpha);
 }
 
-// The promotion follows the start button; its art is made ready while the title plays.
+// The promotion follows the start button, and the main menu the promotion, which a
+// player may skip at once; the art of both is made ready while the title stands.
 void obj_menu_start::on_create() {
     set_sprite("spr_menu_start");
     for (const char* s : {"bg_ads", "spr_adsbig", "spr_skipads"}) engine().prefetch(engine().sprite(s));
+    main_menu_prefetch(game_of(*this));
     disappear = false;
     image_alpha = 0;
     image_xscale = 0;

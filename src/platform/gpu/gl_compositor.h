@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "../render/soft_renderer.h"
+#include "../render/draw_command.h"
 #include "art_source.h"
-#include "draw_list.h"
 #include "frame_recorder.h"
 #include "gl_api.h"
 

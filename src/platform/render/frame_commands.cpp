@@ -5,30 +5,20 @@
 #include <chrono>
 #include <cstdint>
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 
 #include "soft_renderer.h"
 
 namespace sw {
 
-bool SoftRenderer::Command::same(const Command& o) const {
-    // What another surface holds can change between frames unseen.
-    if (kind == Kind::Surface || o.kind == Kind::Surface) return false;
-    return kind == o.kind && blend == o.blend && sprite == o.sprite && frame == o.frame && handle == o.handle &&
-           colour == o.colour && std::memcmp(v, o.v, sizeof v) == 0 && text == o.text;
+namespace {
+
+// Whether a call draws what an earlier frame's call drew. What another surface holds
+// can change between frames unseen, so a surface is never taken as the same.
+bool repeats(const DrawCommand& c, const DrawCommand& before) {
+    return c.kind != DrawCommand::Kind::Surface && before.kind != DrawCommand::Kind::Surface && c == before;
 }
 
-SoftRenderer::Command SoftRenderer::Command::make(Kind kind, SpriteId sprite, int frame, Colour colour,
-                                                  std::initializer_list<double> values) {
-    Command c;
-    c.kind = kind;
-    c.sprite = sprite;
-    c.frame = frame;
-    c.colour = colour;
-    std::copy(values.begin(), values.end(), c.v);
-    return c;
-}
+}  // namespace
 
 void SoftRenderer::draw_sprite(const SpriteDraw& d) {
     beside([&](SoftRenderer& r) { r.draw_sprite(d); });
@@ -95,6 +85,7 @@ void SoftRenderer::begin_frame() {
         return;
     }
     frame_start_ = Clock::now();
+    started_ = true;
     in_frame_ = true;
     diverged_ = false;
     restored_ = false;
@@ -121,10 +112,10 @@ void SoftRenderer::submit(Command c) {
     }
     frame_commands_.push_back(std::move(c));
     const Command& cmd = frame_commands_.back();
-    const bool diverges = !diverged_ && (i >= previous_commands_.size() || !cmd.same(previous_commands_[i]));
+    const bool diverges = !diverged_ && (i >= previous_commands_.size() || !repeats(cmd, previous_commands_[i]));
     diverged_ = diverged_ || diverges;
     if (skipping_) {
-        if (i < still_commands_.size() && cmd.same(still_commands_[i])) {
+        if (i < still_commands_.size() && repeats(cmd, still_commands_[i])) {
             if (i + 1 == still_commands_.size()) {
                 screen_pixels() = still_;
                 skipping_ = false;
@@ -171,15 +162,22 @@ void SoftRenderer::end_frame() {
     // soon, about a megabyte of decoding a millisecond: a frame copied whole from the
     // still decodes about a megabyte, a busy frame nothing. They may take the place of
     // frames no frame has drawn for a while (the screen shows those from the still),
-    // never of frames in use.
-    const double drawn_ms = std::chrono::duration<double, std::milli>(Clock::now() - frame_start_).count();
-    const double left_ms = (copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
+    // never of frames in use. The work goes in small pieces and stops, even short of
+    // the megabyte, once the frame has taken kPrefetchUntilMs: in a fresh process every
+    // page a decode first writes is the kernel's to map, and the megabyte can then take
+    // twice as long.
+    const Clock::time_point now = Clock::now();
+    const double drawn_ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
+    const double left_ms = std::min(1.0, copied_whole ? 1.0 : kBusyFrameMs - drawn_ms);
     if (left_ms > 0 && !prefetch_.empty()) {
-        const size_t allowance = size_t(std::min(1.0, left_ms) * double(1u << 20));
+        constexpr size_t kPiece = 64u << 10;
+        const size_t allowance = size_t(left_ms * double(1u << 20));
+        const Clock::time_point stop = frame_start_ + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double, std::milli>(kPrefetchUntilMs));
         size_t spent = 0;
-        while (!prefetch_.empty() && spent < allowance) {
+        while (!prefetch_.empty() && spent < allowance && Clock::now() < stop) {
             bool done = false;
-            const size_t took = get_ready(prefetch_.front(), allowance - spent, done);
+            const size_t took = get_ready(prefetch_.front(), std::min(kPiece, allowance - spent), done);
             if (took == SIZE_MAX) break;  // no room yet: try again on a later frame
             if (done) prefetch_.pop_front();
             spent += took;
@@ -213,7 +211,16 @@ size_t SoftRenderer::get_ready(const Prefetch& p, size_t budget, bool& done) {
 
 void SoftRenderer::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
     if (reference_) reference_->prefetch(sprite, frame, scale, tint);
-    if (frames_.has(sprite, frame)) prefetch_.push_back(Prefetch{sprite, frame, tint & 0xFFFFFF, scale == 0.5});
+    if (!frames_.has(sprite, frame)) return;
+    const Prefetch p{sprite, frame, tint & 0xFFFFFF, scale == 0.5};
+    // Before the first frame there is no frame to keep smooth: what the game will
+    // draw first is got ready at once, while it starts.
+    if (!started_) {
+        bool done = false;
+        while (get_ready(p, SIZE_MAX, done) != SIZE_MAX && !done) {}
+        if (done) return;
+    }
+    prefetch_.push_back(p);
 }
 
 }  // namespace sw

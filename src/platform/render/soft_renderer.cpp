@@ -14,6 +14,9 @@ SoftRenderer::SoftRenderer(int density, int save_density)
       variants_(VariantCache::kBudget * size_t(density_ * density_)) {
     surfaces_.emplace_back(kRoomWidth * density_, kRoomHeight * density_, 0xFF000000u);
     surface_used_.push_back(true);
+    // The still is taken within the first frames and kept from then on; made now, its
+    // pages are mapped while the game starts instead of in the frame that takes it.
+    still_ = Pixmap(kRoomWidth * density_, kRoomHeight * density_);
     if (density_ > 1) reference_ = std::make_unique<SoftRenderer>(1);
     if (save_density > density_) saver_.reset(new SoftRenderer(std::min(save_density, 3), Deferred{}));
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../../engine/render.h"
+#include "draw_command.h"
 #include "frame_cache.h"
 #include "pixmap.h"
 #include "raster.h"
@@ -95,18 +96,7 @@ public:
 private:
     // One drawing call on the screen inside a frame, as recorded for comparing with
     // the frames before it.
-    struct Command {
-        enum class Kind : std::uint8_t { Clear, Sprite, Stretched, Rect, Text, Surface } kind = Kind::Clear;
-        Blend blend = Blend::Normal;
-        SpriteId sprite = kNoSprite;
-        int frame = 0;
-        int handle = -1;  // font or surface
-        Colour colour = 0;
-        double v[6] = {};
-        std::string text;
-        bool same(const Command& o) const;
-        static Command make(Kind kind, SpriteId sprite, int frame, Colour colour, std::initializer_list<double> values);
-    };
+    using Command = DrawCommand;
     // A frame is drawn from scratch by its commands in order, so a frame whose first
     // commands are those of an earlier frame starts from the image those commands
     // made then: the still backdrop, figure and veils under a moving control are
@@ -122,6 +112,7 @@ private:
     void draw_surface_now(SurfaceId s, double x, double y);
 
     bool in_frame_ = false;
+    bool started_ = false;   // a frame has been drawn
     bool skipping_ = false;  // the commands so far match the still's and are not drawn yet
     bool diverged_ = false;  // this frame has left the previous frame's commands
     bool restored_ = false;  // this frame's image was copied from the still
@@ -190,6 +181,9 @@ private:
     size_t get_ready(const Prefetch& p, size_t budget, bool& done);
     // A frame leaves what is left of this much time for prefetching.
     static constexpr double kBusyFrameMs = 1.25;
+    // and stops prefetching once the frame has taken this long, well inside the 2 ms
+    // a frame may take.
+    static constexpr double kPrefetchUntilMs = 1.6;
     using Clock = std::chrono::steady_clock;
     Clock::time_point frame_start_;
 };

@@ -1,6 +1,8 @@
-// The drawing calls of one frame of the screen, as a list another compositor can
-// replay: the GPU draws the window from it, and the software compositor redraws it
-// when the game reads a pixel back. Each call keeps the blending it was made with.
+// One drawing call as the compositors keep it, and a frame's calls as a list another
+// compositor can replay: the software compositor compares a frame's calls with the
+// last frame's to copy what did not change, the GPU draws the window from them, and
+// the software compositor redraws them when the game reads a pixel back. Each call
+// keeps the blending it was made with.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

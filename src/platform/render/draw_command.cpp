@@ -1,4 +1,4 @@
-#include "draw_list.h"
+#include "draw_command.h"
 
 #include <algorithm>
 #include <cstring>
