@@ -101,7 +101,7 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     auto host = std::make_unique<sw::WebPlatform>(data_dir, pictures_dir, scratch_dir);
     a.platform = host.get();
     a.session = std::make_unique<sw::Session>(o, std::move(host), &a.audio);
-    if (sw::FrameRecorder* frames = a.session->frames()) frames->set_frames_absent(!a.frames_in);
+    a.session->renderer().hold_frames(!a.frames_in);
     a.session->start();
     return a.session->art_loaded() ? 1 : 0;
 }
@@ -215,14 +215,13 @@ EMSCRIPTEN_KEEPALIVE void sw_web_frames_later() {
     App& a = app();
     a.frames_in = false;
     if (a.art) a.art->set_softer_allowed(false);
-    if (sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr) frames->set_frames_absent(true);
 }
 
 EMSCRIPTEN_KEEPALIVE void sw_web_frames_in() {
     App& a = app();
     a.frames_in = true;
+    if (a.session) a.session->renderer().hold_frames(false);
     if (a.art) a.art->set_softer_allowed(true);
-    if (sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr) frames->set_frames_absent(false);
     for (; !a.held.empty(); a.held.pop_front())
         if (a.session) deliver(a, a.held.front());
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -151,6 +152,42 @@ TEST(ArtPack, ATruncatedPackIsRefusedAndADamagedFrameIsLeftOut) {
         }
         EXPECT_LE(f.renderer.decoded_bytes(), SoftRenderer::kDecodedBudget);
     }
+}
+
+// The page writes the pack's index first and its frames once the player acts: what
+// the game asks for or draws meanwhile is not taken for damaged art.
+TEST(ArtPack, FramesHeldOnTheirWayAreDrawnOnceTheyAreIn) {
+    TempDir dir;
+    const std::vector<char> pack = read_all(SILKWARD_TEST_PACK);
+    const std::optional<PackContents> index = read_pack(PackFile::open(SILKWARD_TEST_PACK));
+    ASSERT_TRUE(index);
+    size_t split = pack.size();
+    for (const PackSprite& sprite : index->sprites)
+        for (const PackFrame& frame : sprite.frames)
+            if (frame.stored) split = std::min(split, size_t(frame.offset));
+    std::vector<char> head = pack;
+    std::fill(head.begin() + std::ptrdiff_t(split), head.end(), '\0');
+    std::ofstream(dir.file("coming.pak"), std::ios::binary).write(head.data(), std::streamsize(head.size()));
+
+    EngineFixture f, whole;
+    ASSERT_TRUE(f.renderer.load_pack(dir.file("coming.pak"), f.assets));
+    ASSERT_TRUE(whole.renderer.load_pack(SILKWARD_TEST_PACK, whole.assets));
+    f.renderer.hold_frames(true);
+    const auto draw = [](EngineFixture& e) {
+        e.renderer.begin_frame();
+        e.renderer.clear(kBlack, 1);
+        e.renderer.draw_stretched(e.assets.find("bg_menu"), 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        e.renderer.end_frame();
+    };
+    f.renderer.prefetch(f.assets.find("bg_menu"), 0, 1, kWhite);
+    draw(f);
+    EXPECT_EQ(f.renderer.decoded_bytes(), 0u);
+    std::fstream(dir.file("coming.pak"), std::ios::binary | std::ios::in | std::ios::out)
+        .write(pack.data(), std::streamsize(pack.size()));
+    f.renderer.hold_frames(false);
+    draw(f);
+    draw(whole);
+    EXPECT_EQ(f.renderer.screen().px, whole.renderer.screen().px);
 }
 
 TEST(ArtPack, DenserPacksHoldTheSameArtWithTheSameLogicalCropsAndOrigins) {

@@ -26,7 +26,6 @@ void FrameRecorder::sync() const {
     // The software compositor's frame is its own to redraw; the calls it is given
     // are the very ones the game made, in order.
     SoftRenderer& soft = soft_;
-    if (frames_absent_) return;  // it catches up once the art's frames are there
     if (in_frame_ && !following_) {
         soft.set_target(kScreen);
         soft.begin_frame();
@@ -69,7 +68,7 @@ void FrameRecorder::end_frame() {
 }
 
 void FrameRecorder::prefetch(SpriteId sprite, int frame, double scale, Colour tint) {
-    if (!frames_absent_) soft_.prefetch(sprite, frame, scale, tint);
+    soft_.prefetch(sprite, frame, scale, tint);
 }
 
 void FrameRecorder::touch_target() {

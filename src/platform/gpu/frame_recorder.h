@@ -35,10 +35,6 @@ public:
     void begin_frame() override;
     void end_frame() override;
     void prefetch(SpriteId sprite, int frame, double scale, Colour tint) override;
-    // While the software's art lacks its frames' pixels (a page still fetching them,
-    // the GPU drawing from denser art meanwhile), asking ahead for a frame is let go:
-    // decoded now, it would be decoded from nothing; and the software screen waits.
-    void set_frames_absent(bool absent) { frames_absent_ = absent; }
     void set_blend(Blend blend) override { blend_ = blend; }
     void draw_sprite(const SpriteDraw& d) override;
     void draw_stretched(SpriteId sprite, int frame, double x, double y, double w, double h, Colour tint,
@@ -80,7 +76,6 @@ private:
     // along since something read it.
     mutable bool behind_ = false;
     mutable bool following_ = false;
-    bool frames_absent_ = false;
 };
 
 }  // namespace sw

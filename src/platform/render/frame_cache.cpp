@@ -69,6 +69,7 @@ const FrameView* FrameCache::view(SpriteId s, int frame) {
         if (slot.pack && slot.view.px) decoded_.touch(slot.decoded);
         return &slot.view;
     }
+    if (held_ && slot.pack) return nullptr;
     return decode(slot) ? &slot.view : nullptr;
 }
 
@@ -130,7 +131,7 @@ size_t FrameCache::decode_ahead(SpriteId s, int frame, size_t budget, bool& done
     constexpr std::uint64_t kIdleFrames = 8;  // frames not drawn for this long may go
     FrameSlot& slot = slots_[size_t(s)][size_t(frame)];
     done = true;
-    if (slot.view.px || slot.view.w == 0 || slot.view.h == 0 || !slot.pack || slot.broken) return 0;
+    if (slot.view.px || slot.view.w == 0 || slot.view.h == 0 || !slot.pack || slot.broken || held_) return 0;
     if (!ahead_ || ahead_->slot != &slot) {
         if (!make_room(slot.raw, kIdleFrames)) return SIZE_MAX;
         ahead_ = std::make_unique<Decoding>();

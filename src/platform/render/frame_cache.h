@@ -60,6 +60,11 @@ public:
     size_t decoded_bytes() const { return decoded_.cost(); }
     void drop_decoded() { make_room(budget_); }
 
+    // While the packs' frames have not arrived (the page fetches them after their
+    // index), nothing is decoded from them: a frame asked for meanwhile is drawn as
+    // missing and decoded once they are in, never taken for a damaged one.
+    void hold(bool held) { held_ = held; }
+
 private:
     struct FrameSlot;
     // Memory a frame is decoded into: its pixels, then its spans.
@@ -115,6 +120,7 @@ private:
     std::vector<std::uint8_t> compressed_;  // the frame being decoded, as read from the pack
     std::uint64_t frame_ = 0;
     size_t budget_;
+    bool held_ = false;
 };
 
 }  // namespace sw

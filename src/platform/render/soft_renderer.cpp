@@ -31,6 +31,12 @@ SoftRenderer::SoftRenderer(int density, Deferred)
     surface_used_.push_back(true);
 }
 
+void SoftRenderer::hold_frames(bool held) {
+    frames_.hold(held);
+    if (reference_) reference_->hold_frames(held);
+    if (saver_) saver_->hold_frames(held);
+}
+
 SoftRenderer::~SoftRenderer() = default;
 
 std::string SoftRenderer::dense_pack_path(const std::string& path, int density) {

@@ -63,6 +63,9 @@ public:
     const Pixmap* surface_pixels(SurfaceId s) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return frames_.decoded_bytes(); }
+    // While the pack's frames are still on their way (the index and fonts are in),
+    // nothing is decoded from them; see FrameCache::hold.
+    void hold_frames(bool held);
     static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;  // at 1x; n x n times that at n x
     bool save_screen_png(const std::string& path) const;
 
