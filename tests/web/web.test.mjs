@@ -88,6 +88,9 @@ describe('the game in a phone browser', () => {
       for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
       const colours = seen.size;
       assert.ok(colours > 20, `the title has colours (${colours})`);
+      // Once the phone's own art is in (on a busy machine it may still be decoding):
+      await page.waitForFunction(async () => (await window.silkward.artWaiting()) <= 0, { timeout: 30000 });
+      await waitFrames(page, 3);
       // The bars above and below show the room's backdrop, mirrored and dimmed: the
       // rows beside the game's edge are its own colours, darker (left of the test banner).
       const from = 55, strip = decodePng(Buffer.from(await page.screenshot(
@@ -194,10 +197,16 @@ describe('the game in a phone browser', () => {
       const seen = new Set();
       for (let i = 0; i < shot.rgba.length; i += 4 * 997) seen.add(shot.rgba.readUInt32BE(i) >>> 8);
       assert.ok(seen.size > 20, `the title has colours (${seen.size})`);
-      // The bars are the page's own colour (below the game, where no banner comes).
-      const bar = decodePng(Buffer.from(await page.screenshot({ clip: { x: 0, y: r.rect.top + r.rect.height + 20,
-        width: 40, height: 20 } })));
-      assert.equal(bar.rgba.readUInt32BE(0) >>> 8, 0x2b1630);
+      // The bars are the page's own colour (below the game, where no banner comes), once
+      // the canvas has taken the page's size.
+      const barColour = async () => decodePng(Buffer.from(await page.screenshot({ clip: { x: 0,
+        y: r.rect.top + r.rect.height + 20, width: 40, height: 20 } }))).rgba.readUInt32BE(0) >>> 8;
+      let bar = await barColour();
+      for (let tries = 0; bar !== 0x2b1630 && tries < 20; ++tries) {
+        await new Promise((done) => setTimeout(done, 250));
+        bar = await barColour();
+      }
+      assert.equal(bar, 0x2b1630);
     });
   });
 
