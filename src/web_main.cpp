@@ -166,21 +166,21 @@ EMSCRIPTEN_KEEPALIVE int sw_web_gl_start(const char* canvas) {
 }
 
 // Draws the last frame at the canvas's backing size, w x h device pixels, with the
-// game's 480 x 800 screen at (gx, gy), gw device pixels wide (0: as large as fits,
-// centred) and the room's backdrop in the bars around it; with `read` it then
+// game's 480 x 800 screen at (gx, gy), gw device pixels wide, as the page placed it,
+// and the room's backdrop in the bars around it; with `read` it then
 // returns those pixels as opaque RGBA rows from the top (for tests). Null, with
 // nothing drawn, while the dense art lacks a frame the 1x art cannot yet stand in
 // for; without `read`, not null once drawn.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx, int gy, int gw, int read) {
     App& a = app();
     sw::FrameRecorder* frames = a.session ? a.session->frames() : nullptr;
-    if (!a.compositor || !frames || w <= 0 || h <= 0) return nullptr;
-    sw::GameArea area = sw::GameArea::fit(w, h);
-    if (gw > 0) {
-        area.x = gx;
-        area.y = gy;
-        area.scale = double(gw) / sw::kRoomWidth;
-    }
+    if (!a.compositor || !frames || w <= 0 || h <= 0 || gw <= 0) return nullptr;
+    sw::GameArea area;
+    area.fb_w = w;
+    area.fb_h = h;
+    area.x = gx;
+    area.y = gy;
+    area.scale = double(gw) / sw::kRoomWidth;
     if (a.art) a.art->next_frame();
     if (!a.compositor->draw(*frames, a.session->assets(), area)) return nullptr;
     if (!read) return reinterpret_cast<const std::uint8_t*>(&a.frames_in);

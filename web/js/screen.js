@@ -6,6 +6,7 @@
 // worker, and for the replay's picture.
 import { send } from './bridge.js';
 import { H, page, W } from './page.js';
+import { drawSoftwareFrame } from './software_frame.js';
 
 const canvas = document.getElementById('screen');
 const touch = document.getElementById('touch');
@@ -21,13 +22,7 @@ function onPage() {
   frameCanvas.width = W;
   frameCanvas.height = H;
   const frameCtx = frameCanvas.getContext('2d');
-  const draw = () => {
-    ctx.fillStyle = BARS;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(frameCanvas, box.left, box.top, box.w, box.h);
-  };
+  const draw = () => drawSoftwareFrame(ctx, frameCanvas, page.place().box);
   return {
     resize() {
       [canvas.width, canvas.height] = shownSize;
@@ -51,8 +46,6 @@ function byWorker() {
   };
 }
 
-// The software frame's bars, the page's own colour.
-const BARS = '#2b1630';
 let target = null;
 let shownSize = [0, 0];  // the canvas's backing store, in device pixels
 let box = { w: W, h: H, left: 0, top: 0 };  // the game in it

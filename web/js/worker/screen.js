@@ -3,10 +3,9 @@
 // sharp as the screen; else the game's 480 x 800 frame enlarged with smoothing. A
 // browser that cannot hand the canvas to a worker gets each frame's bytes to draw.
 import { game, H, W } from './game.js';
+import { drawSoftwareFrame } from '../software_frame.js';
 import { log, post } from './link.js';
 
-// The software frame's bars, the page's own colour.
-const BARS = '#2b1630';
 let canvas = null, ctx = null, frame = null, frameCtx = null, drawn = false;
 let box = [0, 0, W, H];  // where the game is on the canvas: left, top, width, height
 export let gpu = false;
@@ -16,14 +15,6 @@ export function useCanvas(c, { size, box: b }) {
   canvas = c;
   box = b;
   if (canvas) [canvas.width, canvas.height] = size;
-}
-
-function draw() {
-  ctx.fillStyle = BARS;
-  ctx.fillRect(0, 0, canvas.width, canvas.height);
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(frame, box[0], box[1], box[2], box[3]);
 }
 
 const drawGpu = (read) => game._sw_web_gl_present(canvas.width, canvas.height, box[0], box[1], box[2], read);
@@ -62,7 +53,7 @@ export function present() {
       post('frame', copy, [copy.buffer]);
     } else if (ctx) {
       frameCtx.putImageData(new ImageData(bytes, W, H), 0, 0);
-      draw();
+      drawSoftwareFrame(ctx, frame, box);
     }
   }
   if (!drawn) {
