@@ -40,6 +40,7 @@ add_library(platform_core STATIC
   src/platform/question_queue.cpp
   src/platform/sdcard.cpp
   src/platform/gpu/dense_art.cpp
+  src/platform/gpu/dense_fonts.cpp
   src/platform/gpu/frame_recorder.cpp
   src/platform/render/draw_command.cpp
   src/platform/render/frame_cache.cpp

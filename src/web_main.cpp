@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,14 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     a.platform = host.get();
     a.session = std::make_unique<sw::Session>(o, std::move(host), &a.audio);
     a.session->renderer().hold_frames(!a.frames_in);
+    // Saved and shared designs are drawn by the GPU from the dense art, as sharp as
+    // the screen shows them (on a 1x screen, by the software as before).
+    if (sw::FrameRecorder* frames = a.session->frames(); frames && a.compositor) {
+        frames->set_dense_images([&a](const sw::ImageCalls& image) -> std::optional<sw::Pixmap> {
+            if (!a.compositor || !a.session || !a.session->frames()) return std::nullopt;
+            return a.compositor->draw_image(image, *a.session->frames(), a.session->assets());
+        });
+    }
     a.session->start();
     return a.session->art_loaded() ? 1 : 0;
 }
@@ -224,6 +233,17 @@ EMSCRIPTEN_KEEPALIVE void sw_web_frames_in() {
     if (a.art) a.art->set_softer_allowed(true);
     for (; !a.held.empty(); a.held.pop_front())
         if (a.session) deliver(a, a.held.front());
+}
+
+// The dense art's fonts have come, as a pack of fonts alone at `path` (which the page
+// may remove after), or (an empty path) cannot: the game's text is then drawn from
+// the 1x fonts, scaled. 1 if they were read.
+EMSCRIPTEN_KEEPALIVE int sw_web_fonts(const char* path) {
+    App& a = app();
+    if (!a.art) return 0;
+    if (*path && a.art->fonts_in(path)) return 1;
+    a.art->fonts_failed();
+    return 0;
 }
 
 // The page has filled the texture of a frame it was asked for, or cannot.

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "gl_support.h"
+#include "platform/gpu/dense_fonts.h"
 #include "platform/gpu/frame_recorder.h"
 #include "platform/clock.h"
 #include "platform/gpu/gl_compositor.h"
@@ -305,11 +306,18 @@ public:
     void next_frame() { ++frame_; }
     bool softer_allowed() const override { return softer_allowed_; }
     bool softer_allowed_ = true;
+    // The text's fonts come when the test says, as the page's come in a file of their own.
+    const Pixmap* text_line(const std::string& font, int pixel_size, const std::string& line, bool& coming) override {
+        coming = !fonts_.loaded();
+        return fonts_.line(font, pixel_size, line);
+    }
+    void fonts_in() { EXPECT_TRUE(fonts_.load(SoftRenderer::dense_pack_path(SILKWARD_TEST_PACK, dense_.density()))); }
 
 private:
     const GlApi& gl_;
     Assets assets_;
     SoftRenderer dense_;
+    DenseFonts fonts_{dense_.density()};
     int wait_, frame_ = 0;
     std::map<std::pair<SpriteId, int>, int> asked_;
     std::map<std::pair<SpriteId, int>, SourceTexture> made_;
@@ -331,7 +339,10 @@ struct DenseScene {
     Scene s;
     Assets dense_assets;
     SoftRenderer want;
-    explicit DenseScene(int density) : want(density) { EXPECT_TRUE(want.load_pack(SILKWARD_TEST_PACK, dense_assets)); }
+    explicit DenseScene(int density) : want(density) {
+        EXPECT_TRUE(want.load_pack(SILKWARD_TEST_PACK, dense_assets));
+        EXPECT_EQ(want.load_font("/x/DejaVuSans-Bold.ttf", 21), s.font);
+    }
     void reference(const std::function<void(RenderBackend&)>& draw) {
         want.begin_frame();
         want.clear(kBlack, 1);
@@ -422,6 +433,109 @@ TEST_P(GpuArtSource, WithoutSofterArtAFrameWaitsForAllOfItsDenseArt) {
     EXPECT_TRUE(gpu->draw(s.rec, s.assets, GameArea::fit(w, h), fbo));
     const ImageDiff d = compare(gpu->read(0, 0, w, h, h), want.screen(), kTolerance);
     EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max << ")";
+}
+
+// The page's text: until the dense fonts are in, a line is the 1x one scaled up (and
+// no still keeps it); then it is drawn from the fonts of the art's density, placed
+// by the 1x layout, as the software draws it at that density.
+TEST_P(GpuArtSource, TextIsDrawnFromTheDenseFontsOnceTheyAreIn) {
+    NEED_GL(ctx);
+    const int density = GetParam();
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    auto draw = [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        r.draw_text_line(s.font, "Daily gift: 1234", 40.3, 100.7, kWhite, 1);
+        r.fill_rect(0, 300, kRoomWidth, 400, kBlack, 0.5);
+        r.draw_text_line(s.font, "Not enough diamonds", 60, 333, make_colour(255, 220, 0), 0.6);
+    };
+    dense.reference(draw);
+    ScriptedArt art(ctx->gl(), density, 0);
+    auto gpu = make_compositor(*ctx);
+    gpu->set_art_source(&art);
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 2) art.fonts_in();
+        draw_frame(s, kBlack, draw);
+        gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+        art.next_frame();
+        const ImageDiff d = compare(gpu->read(0, 0, w, h, h), dense.want.screen(), kTolerance);
+        if (frame < 2) {
+            EXPECT_GT(d.over, 0) << "the 1x text scaled up is softer than the dense text";
+        } else {
+            EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                                 << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
+        }
+    }
+}
+
+// The width and height a PNG file's header gives.
+std::pair<int, int> png_size(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    auto be = [&](int at) { return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | head[at + 3]; };
+    return {be(16), be(20)};
+}
+
+// A design is saved as the game takes it (an off-screen image, cleared black, the
+// screen laid in it): on the page the GPU draws that image again from the dense art
+// and fonts, so the file is the software's picture at the art's density. An image the
+// calls cannot give again (the screen taken in the middle of a frame) is the
+// software's own, at its size.
+TEST_P(GpuArtSource, ASavedImageOfTheScreenIsDrawnFromTheDenseArt) {
+    NEED_GL(ctx);
+    const int density = GetParam();
+    DenseScene dense(density);
+    Scene& s = dense.s;
+    const SpriteId figure = s.assets.find("spr_big_button_play");
+    ASSERT_NE(figure, kNoSprite);
+    auto draw = [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, figure, 300, 500, 1, 1, 27, make_colour(255, 200, 150), 0.8);
+        r.draw_text_line(s.font, "Daily gift: 1234", 40.3, 100.7, kWhite, 1);
+    };
+    dense.reference(draw);
+    ScriptedArt art(ctx->gl(), density, 0);
+    art.fonts_in();
+    auto gpu = make_compositor(*ctx);
+    gpu->set_art_source(&art);
+    std::optional<Pixmap> drawn;
+    s.rec.set_dense_images([&](const ImageCalls& image) {
+        drawn = gpu->draw_image(image, s.rec, s.assets);
+        return drawn;
+    });
+    const int w = kRoomWidth * density, h = kRoomHeight * density;
+    draw_frame(s, kBlack, draw);
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    auto take = [&](RenderBackend& r, const std::string& path) {
+        const SurfaceId img = r.surface_create(kRoomWidth, kRoomHeight);
+        r.set_target(img);
+        r.clear(kBlack, 1);
+        r.set_blend(Blend::PremultipliedOver);
+        r.draw_surface(kScreen, 0, 0);
+        r.set_blend(Blend::Normal);
+        r.set_target(kScreen);
+        const bool saved = r.surface_save_png(img, path);
+        r.surface_free(img);
+        return saved;
+    };
+    TempDir dir;
+    ASSERT_TRUE(take(s.rec, dir.file("design.png")));
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(png_size(dir.file("design.png")), std::pair(w, h));
+    const ImageDiff d = compare(*drawn, dense.want.screen(), kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                         << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
+
+    drawn.reset();
+    s.rec.begin_frame();
+    draw(s.rec);
+    ASSERT_TRUE(take(s.rec, dir.file("inside.png")));
+    s.rec.end_frame();
+    EXPECT_FALSE(drawn.has_value()) << "the screen in the middle of a frame is not given again";
+    EXPECT_EQ(png_size(dir.file("inside.png")), std::pair(kRoomWidth, kRoomHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dense, GpuArtSource, ::testing::Values(2, 3),

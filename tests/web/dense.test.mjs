@@ -5,27 +5,45 @@
 // 3x frame.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, NATIVE, phonePage, startServer, tapRoom, waitFrames, waitReady, waitRoom } from './lib.mjs';
+import {
+  catchDownloads, decodePng, launch, NATIVE, phonePage, playScript, startServer, tapRoom, waitFrames, waitReady,
+  waitRoom,
+} from './lib.mjs';
 
 // Levels of a channel the GPU's blending may round differently from the software.
 const TOLERANCE = 3;
 // The promotion screen, still once it has come in, and the same whatever the seed.
 const TO_PROMOTION = 'wait 330\ntap 240 500\nwait 60\n';
+// To the finish screen, the daily gift taken on the way, and the design saved there:
+// the game's text (the gift's dialog, the counter) and its art in one picture.
+const TO_FINISH = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 30\ntap 240 420\n' +
+  'wait 60\ntap 210 316\nwait 60\ntap 400 730\nwait 60\n';
+const SAVE = 'tap 60 420\nwait 30\n';
+// The daily gift's dialog, the game's text on it.
+const TO_GIFT = 'wait 330\ntap 240 500\nwait 30\ntap 392 64\nwait 30\ntap 120 672\nwait 60\n';
+
+// The native game on a script at 3x, its screenshot (and saved designs) in `out`.
+function native(script, out) {
+  writeFileSync(path.join(dir, `${out}.txt`), script);
+  mkdirSync(path.join(dir, out, 'pictures'), { recursive: true });
+  const r = spawnSync(NATIVE, ['--headless', '--density', '3', '--seed', '1', '--data', path.join(dir, out, 'data'),
+    '--pictures', path.join(dir, out, 'pictures'), '--script', path.join(dir, `${out}.txt`),
+    '--shot', path.join(dir, `${out}.png`)], { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  if (r.status !== 0) throw new Error(`the native game at 3x failed (${r.status}): ${r.stderr}`);
+}
 
 let browser, site, dir;
 
 before(async () => {
   dir = mkdtempSync(path.join(os.tmpdir(), 'silkward-dense-'));
-  writeFileSync(path.join(dir, 'script.txt'), TO_PROMOTION);
-  const r = spawnSync(NATIVE, ['--headless', '--density', '3', '--data', path.join(dir, 'data'),
-    '--pictures', path.join(dir, 'pictures'), '--script', path.join(dir, 'script.txt'),
-    '--shot', path.join(dir, 'shot.png')], { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
-  if (r.status !== 0) throw new Error(`the native game at 3x failed (${r.status}): ${r.stderr}`);
+  native(TO_PROMOTION, 'shot');
+  native(TO_FINISH + SAVE, 'design');
+  native(TO_GIFT, 'gift');
   site = await startServer({ '/native/': dir });
   browser = await launch();
 });
@@ -35,6 +53,34 @@ after(async () => {
   if (site) await site.stop();
   if (dir) rmSync(dir, { recursive: true, force: true });
 });
+
+// The GPU's canvas against a screenshot of the native game the server has at `url`,
+// within `box` ([x0, y0, x1, y1] of its pixels; all of it by default).
+function againstNative(page, url, box = null) {
+  return page.evaluate(async (url, box, tolerance) => {
+    const { gpu: g } = await window.silkward.frames();
+    if (!g) return { gpu: window.silkward.gpu };
+    const shot = await createImageBitmap(await (await fetch(url)).blob(),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const canvas = new OffscreenCanvas(shot.width, shot.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(shot, 0, 0);
+    const want = ctx.getImageData(0, 0, shot.width, shot.height).data;
+    const [x0, y0, x1, y1] = box || [0, 0, shot.width, shot.height];
+    let over = 0, max = 0, first = null;
+    if (want.length === g.rgba.length) {
+      for (let y = y0; y < y1; ++y) {
+        for (let i = (y * shot.width + x0) * 4; i < (y * shot.width + x1) * 4; ++i) {
+          const d = Math.abs(g.rgba[i] - want[i]);
+          if (d > max) max = d;
+          if (d > tolerance && ++over === 1) first = [(i >> 2) % shot.width, y];
+        }
+      }
+    }
+    return { gpu: window.silkward.gpu, size: [g.width, g.height], native: [shot.width, shot.height], over, max, first,
+      waiting: await window.silkward.artWaiting() };
+  }, url, box, TOLERANCE);
+}
 
 test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native game draws it at 3x', async () => {
   const frames1x = (list) => list.filter((p) => /\/silkward-frames\.[0-9a-f]+\.pak(\.gz)?$/.test(p));
@@ -55,27 +101,7 @@ test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native g
     await waitRoom(page, 'room_ads');
     await waitFrames(page, 60);
     await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
-    const f = await page.evaluate(async (tolerance) => {
-      const { gpu: g } = await window.silkward.frames();
-      if (!g) return { gpu: window.silkward.gpu };
-      const shot = await createImageBitmap(await (await fetch('/native/shot.png')).blob(),
-        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-      const canvas = new OffscreenCanvas(shot.width, shot.height);
-      const ctx = canvas.getContext('2d');
-      ctx.drawImage(shot, 0, 0);
-      const want = ctx.getImageData(0, 0, shot.width, shot.height).data;
-      let over = 0, max = 0, first = -1;
-      if (want.length === g.rgba.length) {
-        for (let i = 0; i < want.length; ++i) {
-          const d = Math.abs(g.rgba[i] - want[i]);
-          if (d > max) max = d;
-          if (d > tolerance && ++over === 1) first = i >> 2;
-        }
-      }
-      return { gpu: window.silkward.gpu, size: [g.width, g.height], native: [shot.width, shot.height], over, max,
-        first: first < 0 ? null : [first % shot.width, Math.floor(first / shot.width)],
-        waiting: await window.silkward.artWaiting() };
-    }, TOLERANCE);
+    const f = await againstNative(page, '/native/shot.png');
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
     assert.deepEqual(f.native, [1440, 2400]);
@@ -87,6 +113,61 @@ test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native g
     assert.match(art[0], /\/silkward@3x\.[0-9a-f]+\.art$/);
   } finally {
     site.server.off('request', onRequest);
+    await context.close();
+  }
+});
+
+// The first picture under a folder, found wherever the game keeps its designs.
+function firstPng(folder) {
+  for (const e of readdirSync(folder, { withFileTypes: true, recursive: true })) {
+    if (e.isFile() && e.name.endsWith('.png')) return path.join(e.parentPath || e.path, e.name);
+  }
+  return null;
+}
+
+test('at device scale 3 a saved design is the native game\'s 3x design', async () => {
+  const { context, page } = await phonePage(browser, { width: 480, height: 800, deviceScaleFactor: 3 });
+  const { folder, done, close } = await catchDownloads(browser, context);
+  try {
+    await page.goto(`${site.url}?seed=1`);
+    await waitReady(page);
+    await playScript(page, TO_FINISH);
+    await waitRoom(page, 'room_finish');
+    await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
+    await tapRoom(page, 60, 420);  // Save
+    await done;
+    const got = decodePng(readFileSync(firstPng(folder)));
+    const want = decodePng(readFileSync(firstPng(path.join(dir, 'design', 'pictures'))));
+    assert.deepEqual([got.width, got.height], [1440, 2400]);
+    assert.deepEqual([want.width, want.height], [1440, 2400]);
+    let over = 0, max = 0, first = -1;
+    for (let i = 0; i < want.rgba.length; ++i) {
+      const d = Math.abs(got.rgba[i] - want.rgba[i]);
+      max = Math.max(max, d);
+      if (d > TOLERANCE && ++over === 1) first = i >> 2;
+    }
+    assert.equal(over, 0, `${over} channels off by more than ${TOLERANCE} (at most ${max}), the first at ` +
+      `${first % 1440},${Math.floor(first / 1440)}`);
+  } finally {
+    await context.close();
+    await close();
+  }
+});
+
+test("at device scale 3 the game's text is drawn from the 3x fonts, as the native game draws it at 3x", async () => {
+  const { context, page } = await phonePage(browser, { width: 480, height: 800, deviceScaleFactor: 3 });
+  try {
+    await page.goto(`${site.url}?seed=1`);
+    await waitReady(page);
+    await playScript(page, TO_GIFT);
+    await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
+    await waitFrames(page, 2);
+    // The dialog's two lines, "Congratulations! You got" and "500 diamonds".
+    const f = await againstNative(page, '/native/gift.png', [3 * 80, 3 * 200, 3 * 400, 3 * 250]);
+    assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
+    assert.deepEqual(f.size, [1440, 2400]);
+    assert.equal(f.over, 0, `${f.over} channels off by more than ${TOLERANCE} (at most ${f.max}), the first at ${f.first}`);
+  } finally {
     await context.close();
   }
 });

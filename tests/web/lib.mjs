@@ -227,3 +227,20 @@ export function decodePng(buf) {
   }
   return { width, height, rgba: out };
 }
+
+// Downloads of a browser context land in a folder of their own; `done` waits for the
+// first to finish.
+export async function catchDownloads(browser, context) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed') resolve();
+  }));
+  const close = async () => {
+    await cdp.detach();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { folder, done, close };
+}

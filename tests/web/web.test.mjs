@@ -11,7 +11,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { serve } from '../../tools/web/serve.mjs';
 import {
-  decodePng, launch, PHONE, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
+  catchDownloads, decodePng, launch, PHONE, phonePage, playScript, readSave, runNative, runWeb, SITE, startServer, tapRoom, waitFrames,
   waitReady, waitRoom, withPhone,
 } from './lib.mjs';
 
@@ -501,27 +501,10 @@ function instanceTypes(dump) {
   return dump.instances.map((i) => i.type);
 }
 
-// Downloads of a browser context land in a folder of their own; `done` waits for the
-// first to finish.
-async function catchDownloads(context) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'silkward-downloads-'));
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior',
-    { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
-  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed') resolve();
-  }));
-  const close = async () => {
-    await cdp.detach();
-    rmSync(folder, { recursive: true, force: true });
-  };
-  return { folder, done, close };
-}
-
 describe("the phone's services in the browser", () => {
   test('a saved design is a PNG download named as on the phone, and only then is it called saved', async () => {
     const { context, page } = await phonePage(browser);
-    const { folder, done, close } = await catchDownloads(context);
+    const { folder, done, close } = await catchDownloads(browser, context);
     try {
       await page.goto(site.url);
       await waitReady(page);
@@ -536,8 +519,9 @@ describe("the phone's services in the browser", () => {
       const name = path.basename(scan.slice('media.scan '.length));
       assert.match(name, /^Design\d{8,14}\.png$/);
       assert.deepEqual(readdirSync(folder), [name], 'the download has the phone name');
+      // Drawn from the 3x art the phone's screen draws from.
       const png = decodePng(readFileSync(path.join(folder, name)));
-      assert.deepEqual([png.width, png.height], [480, 800]);
+      assert.deepEqual([png.width, png.height], [1440, 2400]);
       assert.ok(instanceTypes(dump).includes('obj_pause_save'), 'the saved dialog shows');
       assert.ok(!instanceTypes(dump).includes('obj_pause_save_fail'));
     } finally {
@@ -587,7 +571,7 @@ describe("the phone's services in the browser", () => {
 
   test('without a share sheet for files, the text goes on the clipboard and the picture is downloaded', async () => {
     const { context, page } = await phonePage(browser);
-    const { folder, done, close } = await catchDownloads(context);
+    const { folder, done, close } = await catchDownloads(browser, context);
     try {
       await context.overridePermissions(site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       await page.evaluateOnNewDocument(() => {

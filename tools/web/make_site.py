@@ -120,6 +120,40 @@ def frames_offset(pack):
     return first
 
 
+def fonts_pack(pack):
+    """The pack's fonts alone, as a pack of no sprites: the text a denser screen's GPU
+    draws (its sprites come from the dense art)."""
+    def u32(at):
+        return struct.unpack_from("<I", pack, at)[0]
+    if pack[:4] != b"SWPK":
+        sys.exit("make_site: the dense pack is not one")
+    sprites, fonts, at = u32(8), u32(12), 16
+    for _ in range(sprites):
+        at += 4 + ((u32(at) + 3) & ~3) + 8 * 4
+        at += 4 + u32(at) * 32
+    records = []
+    for _ in range(fonts):
+        start = at
+        at += 4 + ((u32(at) + 3) & ~3)
+        height, count = struct.unpack_from("<i", pack, at + 8)[0], u32(at + 16)
+        at += 3 * 4 + 8
+        glyphs = [(struct.unpack_from("<i", pack, at + 8 * g)[0], u32(at + 8 * g + 4)) for g in range(count)]
+        records.append((pack[start:at], glyphs, height, pack[at + 8 * count:at + 8 * count + ((count * count * 2 + 3) & ~3)]))
+        at += 8 * count + ((count * count * 2 + 3) & ~3)
+    index = 16 + sum(len(head) + 8 * len(glyphs) + len(steps) for head, glyphs, _, steps in records)
+    out, data = bytearray(b"SWPK" + struct.pack("<III", u32(4), 0, fonts)), bytearray()
+    for head, glyphs, height, steps in records:
+        out += head
+        for width, offset in glyphs:
+            out += struct.pack("<iI", width, index + len(data))
+            data += pack[offset:offset + width * height]
+            data += bytes(-len(data) % 4)
+        out += steps
+    if len(out) != index:
+        sys.exit("make_site: the dense pack's fonts could not be read")
+    return bytes(out + data)
+
+
 def bundle_scripts(page, out, esbuild):
     """The page's modules as one minified script, and the game's worker as another,
     each with a source map beside it."""
@@ -251,8 +285,20 @@ def main():
         "art": {str(d): site.publish(os.path.join(args.native, f"silkward@{d}x.art"), f"game/silkward@{d}x.art")
                 for d in (2, 3) if os.path.exists(os.path.join(args.native, f"silkward@{d}x.art"))},
     }
+    # The text of each density, gzipped like the pack: the dense art holds sprites only.
+    fonts = {}
+    for d in build["art"]:
+        dense = os.path.join(args.native, f"silkward@{d}x.pak")
+        if os.path.exists(dense):
+            with open(dense, "rb") as f:
+                data = fonts_pack(f.read())
+            with open(os.path.join(stage, f"silkward@{d}x-fonts.pak"), "wb") as f:
+                f.write(data)
+            fonts[d] = site.publish(os.path.join(stage, f"silkward@{d}x-fonts.pak"), f"game/silkward@{d}x-fonts.pak")
+    build["fonts"] = fonts
     # What the service worker keeps only once the page has fetched it, by its name.
-    later = {"silkward-frames": frames_url + ".gz", **{f"silkward@{d}x": url for d, url in build["art"].items()}}
+    later = {"silkward-frames": frames_url + ".gz", **{f"silkward@{d}x": url for d, url in build["art"].items()},
+             **{f"silkward@{d}x-fonts": url + ".gz" for d, url in fonts.items()}}
 
     with open(os.path.join(args.page, "index.html")) as f:
         html = f.read()

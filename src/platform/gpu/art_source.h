@@ -4,8 +4,10 @@
 // from the software's art, scaled, and asks again on the next frame.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "../../engine/assets.h"
+#include "../render/pixmap.h"
 #include "gl_api.h"
 
 namespace sw {
@@ -30,6 +32,17 @@ public:
     // Whether a frame not ready may be drawn from the software's art: not while that
     // art has yet to come (the page then shows nothing new until the source's has).
     virtual bool softer_allowed() const { return true; }
+    // A line of the game's text at the art's density, in the font the game loaded as
+    // `font` at `pixel_size` (its 1x size): white, its alpha in every channel, valid
+    // until the next call. Null where the source draws no text; `coming` then says
+    // whether it may later (its fonts are on their way), the line being drawn
+    // meanwhile from the software's text, scaled.
+    virtual const Pixmap* text_line(const std::string& font, int pixel_size, const std::string& line,
+                                    bool& coming) {
+        (void)font, (void)pixel_size, (void)line;
+        coming = false;
+        return nullptr;
+    }
 };
 
 }  // namespace sw

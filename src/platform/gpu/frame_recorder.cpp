@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "../render/png.h"
+
 namespace sw {
 
 std::uint64_t FrameRecorder::surface_version(SurfaceId s) const {
@@ -58,6 +60,7 @@ void FrameRecorder::end_frame() {
         behind_ = true;
     }
     in_frame_ = following_ = false;
+    screen_is_last_ = true;
     std::swap(last_, current_);
     ++frames_;
     for (auto it = kept_.begin(); it != kept_.end();) {
@@ -82,8 +85,22 @@ void FrameRecorder::submit(DrawCommand c) {
         if (!following_) return;
     } else if (target_ == kScreen) {
         sync();  // drawn over the last frame's image, outside any frame
+        screen_is_last_ = false;
     } else {
         touch_target();
+        if (auto it = images_.find(target_); it != images_.end()) {
+            ImageCalls& image = it->second;
+            if (c.kind == DrawCommand::Kind::Surface) {
+                // Only the screen as the last frame left it is kept as its calls.
+                if (c.handle == kScreen && !in_frame_ && screen_is_last_) {
+                    c.frame = int(image.screens.size());
+                    image.screens.push_back(last_);
+                } else {
+                    image.replayable = false;
+                }
+            }
+            if (image.replayable) image.calls.push_back(c);
+        }
     }
     replay(c, soft_);
 }
@@ -130,6 +147,7 @@ SurfaceId FrameRecorder::surface_create(int w, int h) {
     if (s > 0) {
         if (versions_.size() <= size_t(s)) versions_.resize(size_t(s) + 1, 0);
         versions_[size_t(s)] = next_version_++;
+        images_[s] = ImageCalls{w, h, {}, {}, true};
     }
     return s;
 }
@@ -137,6 +155,7 @@ SurfaceId FrameRecorder::surface_create(int w, int h) {
 void FrameRecorder::surface_free(SurfaceId s) {
     if (pending_draws_of(s)) sync();
     soft_.surface_free(s);
+    images_.erase(s);
     if (s > 0 && size_t(s) < versions_.size()) versions_[size_t(s)] = 0;
     if (target_ == s) target_ = kScreen;
 }
@@ -145,6 +164,15 @@ void FrameRecorder::set_target(SurfaceId s) {
     if (s != kScreen && pending_draws_of(s)) sync();
     soft_.set_target(s);
     target_ = s > 0 && surface_version(s) != 0 ? s : kScreen;
+}
+
+bool FrameRecorder::surface_save_png(SurfaceId s, const std::string& path) {
+    if (dense_images_) {
+        auto it = images_.find(s);
+        if (it != images_.end() && it->second.replayable)
+            if (std::optional<Pixmap> pixels = dense_images_(it->second)) return write_png(*pixels, path);
+    }
+    return soft_.surface_save_png(s, path);
 }
 
 std::optional<Colour> FrameRecorder::screen_pixel(int x, int y) const {

@@ -8,7 +8,9 @@
 // pixels as they were when the frame drew it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,19 @@
 #include "../render/draw_command.h"
 
 namespace sw {
+
+// What an off-screen image holds, as calls another compositor can draw again: the
+// calls made into it since it was made, in order. A call that lays the screen's
+// image in it stands for the screen's calls as they were then, kept in `screens`
+// (the call's `frame` is its place there).
+struct ImageCalls {
+    int w = 0, h = 0;  // in game pixels
+    DrawList calls;
+    std::vector<DrawList> screens;
+    // False once it holds what is not kept so: another off-screen image, or the
+    // screen in the middle of a frame or drawn over outside one.
+    bool replayable = true;
+};
 
 class FrameRecorder final : public RenderBackend {
 public:
@@ -52,7 +67,11 @@ public:
     void surface_free(SurfaceId s) override;
     void set_target(SurfaceId s) override;
     void draw_surface(SurfaceId s, double x, double y) override;
-    bool surface_save_png(SurfaceId s, const std::string& path) override { return soft_.surface_save_png(s, path); }
+    // An off-screen image is saved from `dense_images` when it gives its pixels
+    // (premultiplied), else as the software draws it.
+    bool surface_save_png(SurfaceId s, const std::string& path) override;
+    using DenseImages = std::function<std::optional<Pixmap>(const ImageCalls&)>;
+    void set_dense_images(DenseImages draw) { dense_images_ = std::move(draw); }
 
     std::optional<Colour> screen_pixel(int x, int y) const override;
 
@@ -72,6 +91,9 @@ private:
     std::vector<std::uint64_t> versions_;  // by surface id
     std::uint64_t next_version_ = 1;
     std::map<std::uint64_t, Pixmap> kept_;  // by version, for the frames being drawn
+    std::map<SurfaceId, ImageCalls> images_;  // what each off-screen image holds
+    DenseImages dense_images_;
+    bool screen_is_last_ = true;  // the software's screen shows the last frame, as it drew it
     // The software screen lacks the last frame; or, inside a frame, it is drawing
     // along since something read it.
     mutable bool behind_ = false;

@@ -224,6 +224,7 @@ GlCompositor::Texture* GlCompositor::sprite_texture(SoftRenderer& art, SpriteId 
 }
 
 GlCompositor::Texture GlCompositor::scaled_to_art(Texture t) const {
+    if (t.at_art) return t;
     const double up = double(art_density_) / soft_density_;
     t.ox *= up, t.oy *= up, t.cw *= up, t.ch *= up;
     t.texels /= up;
@@ -250,6 +251,21 @@ std::optional<GlCompositor::Texture> GlCompositor::art_texture(SoftRenderer& art
 }
 
 GlCompositor::Texture* GlCompositor::text_texture(SoftRenderer& art, FontId font, const std::string& line) {
+    // The source's own text, at its density, where it has the font.
+    std::string name;
+    int size = 0;
+    if (source_ && art.font_of(font, name, size)) {
+        const Key dense{3, font, 0, line};
+        if (Texture* t = found(dense)) return t;
+        bool coming = false;
+        if (const Pixmap* p = source_->text_line(name, size, line, coming); p && p->w > 0 && p->h > 0) {
+            Texture* t = upload(dense, FrameView{0, 0, p->w, p->h, p->px.data(), nullptr, false}, 0);
+            t->at_art = true;
+            return t;
+        }
+        // Drawn from the software's text meanwhile, which the still must not keep.
+        if (coming) softer_ = true;
+    }
     const Key key{1, font, 0, line};
     if (Texture* t = found(key)) return t;
     const Pixmap* p = art.text_pixels(font, line);
@@ -638,22 +654,80 @@ bool GlCompositor::source_has_all(const DrawList& frame) {
     return all;
 }
 
+void GlCompositor::use_art(const SoftRenderer& soft) {
+    const int density = source_ ? source_->density() : soft.density();
+    if (art_density_ == density && soft_density_ == soft.density()) return;
+    // Other art: the textures and the still are of the art before.
+    art_density_ = density;
+    soft_density_ = soft.density();
+    for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.id);
+    textures_.clear();
+    lru_.clear();
+    lru_at_.clear();
+    texture_bytes_ = 0;
+    still_list_.clear();
+}
+
+std::optional<Pixmap> GlCompositor::draw_image(const ImageCalls& image, FrameRecorder& frames, const Assets& assets) {
+    use_art(frames.soft());
+    const int n = art_density_;
+    if (n <= soft_density_ || image.w <= 0 || image.h <= 0) return std::nullopt;
+    ++frame_;  // what the image draws stays within the textures' budget meanwhile
+    SoftRenderer& art = frames.soft();
+    std::vector<Image> screens(image.screens.size());
+    Image out;
+    std::optional<Pixmap> pixels;
+    // The screen's images in it first, each drawn from its calls at the art's density.
+    const GameArea screen{kRoomWidth * n, kRoomHeight * n, 0, 0, double(n)};
+    bool made = true;
+    for (size_t i = 0; i < screens.size() && made; ++i) {
+        made = screens[i].make(gl_, screen.fb_w, screen.fb_h, GL_NEAREST) != 0;
+        if (!made) break;
+        ops_.clear();
+        vertices_.clear();
+        command_ops(image.screens[i], 0, image.screens[i].size(), frames, art, assets, screen);
+        run_ops(screen, screens[i].fbo, ops_.size(), true);
+    }
+    const GameArea area{image.w * n, image.h * n, 0, 0, double(n)};
+    if (made && out.make(gl_, area.fb_w, area.fb_h, GL_NEAREST)) {
+        ops_.clear();
+        vertices_.clear();
+        Op clear;  // a new image is clear
+        clear.kind = Op::Kind::Clear;
+        clear.mod[0] = clear.mod[1] = clear.mod[2] = clear.mod[3] = 0;
+        ops_.push_back(clear);
+        for (size_t i = 0; i < image.calls.size(); ++i) {
+            const DrawCommand& c = image.calls[i];
+            if (c.kind != DrawCommand::Kind::Surface) {
+                command_ops(image.calls, i, i + 1, frames, art, assets, area);
+                continue;
+            }
+            if (c.frame < 0 || size_t(c.frame) >= screens.size()) continue;
+            const Image& from = screens[size_t(c.frame)];
+            Op op;
+            op.texture = from.texture;
+            op.blend = c.blend;
+            const float l = float(std::lround(c.v[0] * n)), t = float(std::lround(c.v[1] * n));
+            const float r = l + float(from.w), b = t + float(from.h);
+            const float p[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
+            const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};  // an image's rows go up
+            quad(op, p, uv);
+        }
+        run_ops(area, out.fbo, ops_.size(), false);
+        pixels = read(0, 0, area.fb_w, area.fb_h, area.fb_h);
+    }
+    for (Image& s : screens) s.free(gl_);
+    out.free(gl_);
+    ops_.clear();
+    vertices_.clear();
+    return pixels;
+}
+
 bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
     const DrawList& frame = frames.last_frame();
     if (source_ && !source_->softer_allowed() && !source_has_all(frame)) return false;
     ++frame_;
-    const int density = source_ ? source_->density() : frames.soft().density();
-    if (art_density_ != density || soft_density_ != frames.soft().density()) {
-        // Other art: the textures and the still are of the art before.
-        art_density_ = density;
-        soft_density_ = frames.soft().density();
-        for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.id);
-        textures_.clear();
-        lru_.clear();
-        lru_at_.clear();
-        texture_bytes_ = 0;
-        still_list_.clear();
-    }
+    use_art(frames.soft());
     ops_.clear();
     vertices_.clear();
     const bool bars = a.left() > 0 || a.top() > 0 || a.right() < a.fb_w || a.bottom() < a.fb_h;

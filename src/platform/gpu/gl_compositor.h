@@ -54,8 +54,12 @@ public:
     // framebuffer shows the frame's backdrop. False, with nothing drawn, when the art
     // source lacks a frame and the software's art may not stand in for it.
     bool draw(FrameRecorder& frames, const Assets& assets, const GameArea& area, unsigned framebuffer = 0);
-    // Sprites' frames come from `source` (null for none) at its density; text and
-    // off-screen images stay the software's, scaled to it.
+    // An off-screen image the game made (its calls as `frames` kept them) drawn at
+    // the art's density from its art, its pixels premultiplied; nothing when the art
+    // is no denser than the software's, or the GPU cannot make the image.
+    std::optional<Pixmap> draw_image(const ImageCalls& image, FrameRecorder& frames, const Assets& assets);
+    // Sprites' frames come from `source` (null for none) at its density, and text
+    // where it has the fonts; off-screen images stay the software's, scaled to it.
     void set_art_source(ArtSource* source) { source_ = source; }
     // An image of the framebuffer's own size laid over what was drawn last, in its
     // pixels: premultiplied ARGB, rows from the top; `x`, `y` place it. An empty
@@ -80,6 +84,7 @@ private:
         double ox = 0, oy = 0, cw = 0, ch = 0, texels = 1;
         bool swap = true;  // stored as ARGB words, whose bytes read as BGRA
         bool opaque = false;  // every texel of the crop
+        bool at_art = false;  // made at the art's density already (the source's text)
         size_t bytes = 0;
         std::uint64_t version = 0;
         std::uint64_t used = 0;  // the last frame that drew it
@@ -103,6 +108,8 @@ private:
     Texture scaled_to_art(Texture t) const;
     // Whether the source has every sprite frame of the frame (asking for each).
     bool source_has_all(const DrawList& frame);
+    // Takes the art of the source's density, else the software's.
+    void use_art(const SoftRenderer& soft);
     Texture* text_texture(SoftRenderer& art, FontId font, const std::string& line);
     Texture* surface_texture(const FrameRecorder& frames, SurfaceId s, std::uint64_t version);
     Texture* upload(const Key& key, const FrameView& f, std::uint64_t version);

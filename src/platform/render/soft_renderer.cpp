@@ -189,6 +189,10 @@ void SoftRenderer::load_dense_font(FontId id, const std::string& path, int pixel
     dense_fonts_[size_t(id)] = text_.load(path, pixel_size * density_);
 }
 
+bool SoftRenderer::font_of(FontId font, std::string& name, int& pixel_size) const {
+    return reference_ ? reference_->font_of(font, name, pixel_size) : text_.describe(font, name, pixel_size);
+}
+
 int SoftRenderer::line_height(FontId font) {
     return reference_ ? reference_->line_height(font) : text_.line_height(font);
 }

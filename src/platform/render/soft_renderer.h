@@ -61,6 +61,8 @@ public:
     const FrameView* frame_pixels(SpriteId s, int frame) { return frames_.view(s, frame); }
     const Pixmap* text_pixels(FontId font, const std::string& line);
     const Pixmap* surface_pixels(SurfaceId s) const;
+    // The font file's name and pixel size (at 1x) a font the game loaded stands for.
+    bool font_of(FontId font, std::string& name, int& pixel_size) const;
     // Bytes of decoded frames held now, and the most the cache keeps.
     size_t decoded_bytes() const { return frames_.decoded_bytes(); }
     // While the pack's frames are still on their way (the index and fonts are in),

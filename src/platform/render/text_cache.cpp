@@ -20,6 +20,14 @@ FontId TextCache::load(const std::string& path, int pixel_size) {
     return -1;
 }
 
+bool TextCache::describe(FontId id, std::string& name, int& pixel_size) const {
+    const BakedFont* f = font(id);
+    if (!f) return false;
+    name = f->name;
+    pixel_size = f->px;
+    return true;
+}
+
 int TextCache::line_height(FontId id) const {
     const BakedFont* f = font(id);
     return f ? f->line_skip : 0;

@@ -21,6 +21,8 @@ public:
     // The font file's name (folders aside) at a pixel size, as the packs bake it;
     // -1 if no pack has it.
     FontId load(const std::string& path, int pixel_size);
+    // The loaded font's file name and pixel size; false for no such font.
+    bool describe(FontId font, std::string& name, int& pixel_size) const;
     int line_height(FontId font) const;
     int width(FontId font, const std::string& line) const;
     // The line in white, its alpha in every channel; null for no such font.

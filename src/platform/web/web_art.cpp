@@ -2,7 +2,6 @@
 
 #include "js.h"
 
-
 namespace sw {
 
 WebArt::~WebArt() {
@@ -45,6 +44,16 @@ void WebArt::failed(SpriteId sprite, int frame) {
     gl_.DeleteTextures(1, &it->second.id);
     it->second.id = 0;
     --waiting_;
+}
+
+const Pixmap* WebArt::text_line(const std::string& font, int pixel_size, const std::string& line, bool& coming) {
+    coming = fonts_coming_;
+    return fonts_.line(font, pixel_size, line);
+}
+
+bool WebArt::fonts_in(const std::string& path) {
+    fonts_coming_ = false;
+    return fonts_.load(path);
 }
 
 void WebArt::make_room() {

@@ -9,12 +9,13 @@
 #include <utility>
 
 #include "../gpu/art_source.h"
+#include "../gpu/dense_fonts.h"
 
 namespace sw {
 
 class WebArt final : public ArtSource {
 public:
-    WebArt(const GlApi& gl, int density) : gl_(gl), density_(density) {}
+    WebArt(const GlApi& gl, int density) : gl_(gl), density_(density), fonts_(density) {}
     ~WebArt() override;
     WebArt(const WebArt&) = delete;
     WebArt& operator=(const WebArt&) = delete;
@@ -23,6 +24,13 @@ public:
     std::optional<SourceTexture> texture(SpriteId sprite, int frame) override;
     bool softer_allowed() const override { return softer_allowed_; }
     void set_softer_allowed(bool allowed) { softer_allowed_ = allowed; }
+    const Pixmap* text_line(const std::string& font, int pixel_size, const std::string& line,
+                            bool& coming) override;
+    // The fonts of the density have come (a pack of fonts alone, at `path`), or
+    // cannot: the text is then drawn from the 1x fonts, scaled. False if the file
+    // holds no fonts.
+    bool fonts_in(const std::string& path);
+    void fonts_failed() { fonts_coming_ = false; }
 
     // The compositor is about to draw a frame.
     void next_frame() { ++frame_; }
@@ -50,6 +58,8 @@ private:
 
     const GlApi& gl_;
     int density_;
+    DenseFonts fonts_;
+    bool fonts_coming_ = true;
     std::map<std::pair<SpriteId, int>, Entry> entries_;
     std::uint64_t frame_ = 0;
     size_t bytes_ = 0;

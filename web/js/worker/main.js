@@ -120,6 +120,17 @@ function takeScreen(m) {
     m.silkwardArt = dense.art;
     dense.art.attach(m);
     denseDrawn = true;
+    // The game's text at the density, read from a file of its fonts alone; until
+    // then, or without it, the text is drawn from the 1x fonts.
+    const path = '/game/silkward-fonts.pak';
+    dense.fonts.then((bytes) => {
+      m.FS.writeFile(path, new Uint8Array(bytes));
+      if (!m.ccall('sw_web_fonts', 'number', ['string'], [path])) log('the dense fonts could not be read');
+      m.FS.unlink(path);
+    }, (e) => {
+      log(`the dense fonts: ${e.message}`);
+      m.ccall('sw_web_fonts', 'number', ['string'], ['']);
+    });
   }
 }
 
@@ -137,7 +148,13 @@ function startGame(m, build) {
 async function play(build, dpr) {
   const density = params.get('gpu') !== '0' ? densityFor(dpr) : 0;
   if (density && build.art && build.art[density]) {
-    dense = { density, art: openArt(build.art[density], fetchResponse, flushBusy) };
+    const fonts = build.fonts && build.fonts[density];
+    dense = {
+      density,
+      art: openArt(build.art[density], fetchResponse, flushBusy),
+      fonts: fonts ? fetchGzipped(fonts) : Promise.reject(new Error('the build has none')),
+    };
+    dense.fonts.catch(() => {});  // taken up once the game draws from the dense art
     laterFiles = build.files.filter((f) => f.later);
   }
   const module = startModule(build, build.files.filter((f) => !laterFiles.includes(f)));
