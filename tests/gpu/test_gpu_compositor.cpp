@@ -265,6 +265,55 @@ TEST(GpuWindow, LargerThanItsArtTheGameIsTheFrameScaledUp) {
                          << "), the first at " << d.first_x << "," << d.first_y;
 }
 
+// Catmull-Rom's weight of a texel `d` texels from where a sample falls.
+double catmull_rom(double d) {
+    d = std::abs(d);
+    return d < 1 ? 1 - 2.5 * d * d + 1.5 * d * d * d : d < 2 ? 2 - 4 * d + 2.5 * d * d - 0.5 * d * d * d : 0;
+}
+
+// The picture scaled to w x h with Catmull-Rom's filter, its edge texels repeated
+// beyond it, each channel on its own, premultiplied colour kept under its alpha.
+Pixmap scaled_bicubic(const Pixmap& from, int w, int h) {
+    Pixmap out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double u = (x + 0.5) * from.w / w - 0.5, v = (y + 0.5) * from.h / h - 0.5;
+            const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+            double sum[4] = {};
+            for (int j = -1; j <= 2; ++j)
+                for (int i = -1; i <= 2; ++i) {
+                    const double wgt = catmull_rom(u - (u0 + i)) * catmull_rom(v - (v0 + j));
+                    const std::uint32_t p = from.row(std::clamp(v0 + j, 0, from.h - 1))[std::clamp(u0 + i, 0, from.w - 1)];
+                    for (int c = 0; c < 4; ++c) sum[c] += wgt * double((p >> (8 * c)) & 255);
+                }
+            std::uint32_t q = 0;
+            const double a = std::clamp(sum[3], 0.0, 255.0);
+            for (int c = 0; c < 4; ++c)
+                q |= std::uint32_t(std::lround(std::min(std::clamp(sum[c], 0.0, 255.0), a))) << (8 * c);
+            out.row(y)[x] = q;
+        }
+    return out;
+}
+
+// Shown somewhat smaller than its art (a phone of 2.44 device pixels a CSS pixel and
+// the 3x art), the game is its frame at the art's density scaled down bicubic: the
+// edges stay as crisp as the art's, where the linear filter would blur them.
+TEST(GpuWindow, SmallerThanItsArtTheGameIsTheDenseFrameScaledDownBicubic) {
+    NEED_GL(ctx);
+    Scene s(3);
+    auto gpu = make_compositor(*ctx);
+    draw_frame(s, kBlack, [&](RenderBackend& r) {
+        r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
+        sprite(r, s.assets.find("spr_btn_hijabA2B2"), 90, 230);
+        r.draw_text_line(s.font, "Done", 180, 500, kWhite, 1);
+    });
+    const int w = 1170, h = 1950;  // 2.4375 device pixels a game pixel
+    gpu->draw(s.rec, s.assets, GameArea::fit(w, h), ctx->framebuffer(w, h));
+    const ImageDiff d = compare(gpu->read(0, 0, w, h, h), scaled_bicubic(s.soft.screen(), w, h), kTolerance);
+    EXPECT_EQ(d.over, 0) << d.over << " pixels off by more than " << kTolerance << " (at most " << d.max
+                         << "), the first at " << d.first_x << "," << d.first_y << " on " << ctx->renderer();
+}
+
 // Dense art from a source that makes each frame's texture in its own time, as the
 // page's browser decodes it: a frame is ready `wait` frames after it was first asked
 // for, its texels RGBA with a clear border, as the page uploads them.

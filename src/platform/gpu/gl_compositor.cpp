@@ -31,20 +31,50 @@ uniform vec4 u_mod;
 uniform vec4 u_clamp;
 uniform int u_swap;
 uniform int u_mirror;
+uniform int u_cubic;
 out vec4 o_colour;
+// Catmull-Rom's weights of the four texels about a place `f` past the second's centre.
+void weights(float f, out vec4 w) {
+    w = vec4(f * (-0.5 + f * (1.0 - 0.5 * f)), 1.0 + f * f * (-2.5 + 1.5 * f), f * (0.5 + f * (2.0 - 1.5 * f)),
+             f * f * (-0.5 + 0.5 * f));
+}
 void main() {
     vec2 uv = v_uv;
     if (u_mirror != 0) {
         vec2 half_texel = 0.5 / vec2(textureSize(u_tex, 0));
         uv = mix(u_clamp.xy - half_texel, u_clamp.zw + half_texel, 1.0 - abs(mod(uv, 2.0) - 1.0));
     }
-    vec4 t = texture(u_tex, clamp(uv, u_clamp.xy, u_clamp.zw));
+    vec4 t;
+    if (u_cubic != 0) {
+        // Bicubic: a picture shown smaller than it was drawn keeps its edges crisp,
+        // where the linear filter would blur them by up to a pixel.
+        vec2 size = vec2(textureSize(u_tex, 0));
+        vec2 p = uv * size - 0.5, at = floor(p);
+        vec4 wx, wy;
+        weights(p.x - at.x, wx);
+        weights(p.y - at.y, wy);
+        t = vec4(0.0);
+        for (int j = 0; j < 4; ++j) {
+            vec4 row = vec4(0.0);
+            for (int i = 0; i < 4; ++i)
+                row += wx[i] * texture(u_tex, clamp((at + vec2(float(i) - 0.5, float(j) - 0.5)) / size, u_clamp.xy, u_clamp.zw));
+            t += wy[j] * row;
+        }
+        t = clamp(t, 0.0, 1.0);
+        t.rgb = min(t.rgb, vec3(t.a));  // still premultiplied
+    } else {
+        t = texture(u_tex, clamp(uv, u_clamp.xy, u_clamp.zw));
+    }
     if (u_swap != 0) t = t.bgra;
     o_colour = t * u_mod;
 }
 )";
 
 constexpr double kBarDim = 0.42;  // how bright the backdrop is around the game
+// Shown smaller than its art down to this share of it, the game is scaled down
+// bicubic from an image at the art's size; further down the four taps would skip
+// texels, and it is drawn straight at the screen's size.
+constexpr double kCubicFrom = 0.6;
 
 int round_px(double v) { return int(std::lround(v)); }
 
@@ -123,6 +153,7 @@ bool GlCompositor::init(std::string& error) {
     u_clamp_ = gl_.GetUniformLocation(program_, "u_clamp");
     u_swap_ = gl_.GetUniformLocation(program_, "u_swap");
     u_mirror_ = gl_.GetUniformLocation(program_, "u_mirror");
+    u_cubic_ = gl_.GetUniformLocation(program_, "u_cubic");
 
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
@@ -562,6 +593,7 @@ void GlCompositor::run_ops(const GameArea& a, unsigned framebuffer, size_t game_
         gl_.Uniform4f(u_clamp_, op.clamp[0], op.clamp[1], op.clamp[2], op.clamp[3]);
         gl_.Uniform1i(u_swap_, op.swap ? 1 : 0);
         gl_.Uniform1i(u_mirror_, op.mirror ? 1 : 0);
+        gl_.Uniform1i(u_cubic_, op.cubic ? 1 : 0);
         gl_.DrawArrays(GL_TRIANGLE_STRIP, op.first, 4);
     }
     gl_.Disable(GL_SCISSOR_TEST);
@@ -592,10 +624,11 @@ void GlCompositor::Image::free(const GlApi& gl) {
     w = h = 0;
 }
 
-void GlCompositor::image_op(const Image& image, const GameArea& a) {
+void GlCompositor::image_op(const Image& image, const GameArea& a, bool cubic) {
     Op op;
     op.texture = image.texture;
     op.blend_off = true;
+    op.cubic = cubic;
     const float l = float(a.left()), t = float(a.top()), r = float(a.right()), b = float(a.bottom());
     const float p[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
     const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};  // an image's rows go up
@@ -735,8 +768,12 @@ bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
     const bool clear_all = bars && !bars_drawn;
     // Drawn larger than its art, the game gains nothing from drawing each layer at
     // the screen's size: it is drawn at the art's own density into an image, and
-    // the image is scaled up once.
-    if (a.scale > art_density_) {
+    // the image is scaled up once. Drawn somewhat smaller than its art (a phone of
+    // 2.4 device pixels a CSS pixel and the 3x art), it is drawn so too and the image
+    // is scaled down bicubic, which keeps the edges as crisp as the art's own; a
+    // linear filter there blurs each edge by most of a pixel.
+    const bool smaller = a.scale < art_density_ && a.scale >= art_density_ * kCubicFrom;
+    if (a.scale > art_density_ || smaller) {
         const GameArea art_size{kRoomWidth * art_density_, kRoomHeight * art_density_, 0, 0, double(art_density_)};
         if (canvas_.make(gl_, art_size.fb_w, art_size.fb_h, GL_LINEAR)) {
             std::vector<Op> bar_ops;
@@ -748,7 +785,7 @@ bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
             ops_.swap(bar_ops);
             vertices_.swap(bar_vertices);
             const size_t first = ops_.size();
-            image_op(canvas_, a);
+            image_op(canvas_, a, smaller);
             run_ops(a, framebuffer, first, clear_all);
             return true;
         }
@@ -790,6 +827,7 @@ void GlCompositor::draw_overlay(int fb_w, int fb_h) {
     gl_.Uniform4f(u_clamp_, 0, 0, 1, 1);
     gl_.Uniform1i(u_swap_, 1);
     gl_.Uniform1i(u_mirror_, 0);
+    gl_.Uniform1i(u_cubic_, 0);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -94,6 +94,7 @@ private:
         enum class Kind { Clear, Quad } kind = Kind::Quad;
         GLuint texture = 0;
         bool swap = false, mirror = false;  // mirror: uv counts crops, repeated mirrored
+        bool cubic = false;  // sampled bicubic (an image shown smaller than drawn)
         Blend blend = Blend::Normal;
         bool blend_off = false;
         float mod[4] = {1, 1, 1, 1};
@@ -135,13 +136,13 @@ private:
         void free(const GlApi& gl);
     };
     // The image laid over the game's area, opaque.
-    void image_op(const Image& image, const GameArea& a);
+    void image_op(const Image& image, const GameArea& a, bool cubic = false);
     // The frame's calls, those the still holds copied from it.
     void game_ops(FrameRecorder& frames, const Assets& assets, const GameArea& a);
 
     const GlApi& gl_;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    GLint u_size_ = -1, u_tex_ = -1, u_mod_ = -1, u_clamp_ = -1, u_swap_ = -1, u_mirror_ = -1;
+    GLint u_size_ = -1, u_tex_ = -1, u_mod_ = -1, u_clamp_ = -1, u_swap_ = -1, u_mirror_ = -1, u_cubic_ = -1;
     std::map<Key, Texture> textures_;
     std::list<Key> lru_;  // latest used first
     std::map<Key, std::list<Key>::iterator> lru_at_;
