@@ -64,7 +64,7 @@ file(GLOB_RECURSE WEB_PAGE_FILES CONFIGURE_DEPENDS web/*)
 add_custom_target(site ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py
           --page ${CMAKE_SOURCE_DIR}/web --game $<TARGET_FILE_DIR:silkward_web>
-          --native ${SILKWARD_NATIVE_BUILD} --assets ${CMAKE_SOURCE_DIR}/assets
+          --native ${SILKWARD_NATIVE_BUILD} --assets ${CMAKE_SOURCE_DIR}/assets --walks ${CMAKE_SOURCE_DIR}/bench/walks
           --out ${CMAKE_BINARY_DIR}/site --rsvg ${RSVG_CONVERT} --opusenc ${OPUSENC}
           --esbuild ${ESBUILD}
   DEPENDS silkward_web ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/tools/web/make_site.py

@@ -183,6 +183,8 @@ int parse_command_line(int argc, const char* const* argv, CommandLine& cl, std::
     path("--script", cl.run.script, "input script (headless)", script_to_read);
     path("--shot", cl.run.shot, "PNG of the last frame (headless)", file_to_write);
     path("--dump", cl.run.dump, "JSON state at the end (headless)", file_to_write);
+    path("--art-order", cl.run.art_order, "the art's frames in the order first drawn, one \"sprite frame\" a line (headless)",
+         file_to_write);
     path("--pack", s.pack_path, "the baked art (default: the installed or built one)", reading(kPackLimit));
     path("--sounds", s.sounds_dir, "the folder of sounds (default: the installed or built one)", existing_folder);
     path("--views", cl.views, "write the character's three views for the saved outfit, then stop", folder_to_make);

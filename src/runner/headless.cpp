@@ -106,6 +106,8 @@ int run_headless(const HeadlessOptions& options) {
     o.session.require_art = true;
     Session s(o.session);
     if (!s.art_loaded()) return report_missing_art(o.session.pack_path);
+    std::vector<std::pair<SpriteId, int>> first_uses;
+    if (!o.art_order.empty()) s.renderer().note_first_uses(&first_uses);
     s.start();
     if (!o.script.empty()) {
         std::string text, why;
@@ -133,6 +135,16 @@ int run_headless(const HeadlessOptions& options) {
     if (!o.dump.empty() && !write_file(o.dump, s.dump_json())) {
         std::fprintf(stderr, "silkward: --dump: cannot write %s\n", o.dump.c_str());
         return 1;
+    }
+    if (!o.art_order.empty()) {
+        s.renderer().note_first_uses(nullptr);
+        std::string lines;
+        for (const auto& [sprite, frame] : first_uses)
+            if (const SpriteInfo* info = s.assets().get(sprite)) lines += info->name + " " + std::to_string(frame) + "\n";
+        if (!write_file(o.art_order, lines)) {
+            std::fprintf(stderr, "silkward: --art-order: cannot write %s\n", o.art_order.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -15,6 +15,7 @@ struct HeadlessOptions {
     std::string script;       // path of an input script, or empty
     std::string shot;         // PNG of the last frame
     std::string dump;         // JSON state at the end
+    std::string art_order;    // the art's frames in the order the run first needed them
 };
 
 // The largest input script the runner reads; real ones are a few kilobytes.

@@ -1,11 +1,14 @@
 // The site's files as a phone meets them before the game runs: the home-screen
-// icons, drawn sharp at each of their sizes.
+// icons, drawn sharp at each of their sizes, and the dense art, the title's frames
+// first.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { decodePng, SITE } from './lib.mjs';
+import { decodePng, NATIVE, SITE } from './lib.mjs';
 
 // The 10-90 % widths, in pixels, of the strong edges along a line of luminances: each
 // run that keeps rising (or falling) by at least `least` in all.
@@ -80,4 +83,47 @@ describe('the home-screen icons', () => {
     assert.ok(art > 10000, `the art is there (${art} pixels)`);
     assert.ok(farthest <= 0.4 * 512, `the art reaches ${farthest.toFixed(1)} px from the centre`);
   });
+});
+
+// Where each frame's bytes lie in a dense art file: "sprite frame" -> [offset, size].
+function artFrames(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const frames = new Map();
+  let at = 16;
+  for (let s = view.getUint32(12, true); s > 0; --s) {
+    const length = view.getUint32(at, true);
+    const name = new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + length));
+    at += 4 + ((length + 3) & ~3);
+    const count = view.getUint32(at, true);
+    at += 4;
+    for (let f = 0; f < count; ++f, at += 28) {
+      frames.set(`${name} ${f}`, [view.getUint32(at + 20, true), view.getUint32(at + 24, true)]);
+    }
+  }
+  return frames;
+}
+
+test("the dense art's first bytes are the frames the title draws, so a slow phone shows it soonest", () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'silkward-order-'));
+  try {
+    writeFileSync(path.join(dir, 'title.txt'), 'wait 330\n');
+    mkdirSync(path.join(dir, 'pictures'));
+    const r = spawnSync(NATIVE, ['--headless', '--data', path.join(dir, 'data'), '--pictures', path.join(dir, 'pictures'),
+      '--script', path.join(dir, 'title.txt'), '--art-order', path.join(dir, 'order.txt')],
+    { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+    assert.equal(r.status, 0, r.stderr);
+    const title = readFileSync(path.join(dir, 'order.txt'), 'utf8').split('\n').filter(Boolean);
+    assert.ok(title.includes('bg_start 0') && title.includes('spr_logo 0'), `the title's frames: ${title.join(', ')}`);
+    const build = JSON.parse(readFileSync(path.join(SITE, 'build.json'), 'utf8'));
+    for (const [density, url] of Object.entries(build.art)) {
+      const bytes = readFileSync(path.join(SITE, url));
+      const frames = artFrames(bytes);
+      const titleEnd = Math.max(...title.map((k) => frames.get(k)[0] + frames.get(k)[1]));
+      const others = [...frames].filter(([k, [, size]]) => size > 0 && !title.includes(k)).map(([, [at]]) => at);
+      assert.ok(titleEnd <= Math.min(...others), `${density}x: a frame the title does not draw comes before its own`);
+      assert.ok(titleEnd < bytes.length / 4, `${density}x: the title's frames end at ${titleEnd} of ${bytes.length}`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -10,7 +10,9 @@ native build's baked art and sounds, it writes:
   silkward.*.js silkward.*.wasm                       the game
   game/silkward.*.pak(.gz) silkward-frames.*.pak(.gz) the art, read by the game from its file system: the
                                                       pack's index and fonts, and its frames
-  game/silkward@2x.*.art silkward@3x.*.art            the art a denser screen's GPU draws from
+  game/silkward@2x.*.art silkward@3x.*.art            the art a denser screen's GPU draws from, its
+                                                      frames in the order the game first draws them
+  game/silkward@2x-fonts.*.pak silkward@3x-fonts.*.pak  that density's text fonts
   sounds/*.opus                                       the sounds, encoded once with opusenc
   icons/icon-192.png icon-512.png icon-maskable-512.png
 
@@ -20,6 +22,7 @@ The version is a digest of every file, so any change gives the service worker a 
 cache and the player the new game on the next visit.
 """
 import argparse
+import concurrent.futures
 import gzip
 import hashlib
 import json
@@ -154,6 +157,60 @@ def fonts_pack(pack):
     return bytes(out + data)
 
 
+def art_order(native, walks, scratch):
+    """The art's frames, as (sprite, frame), in the order the native game first needs
+    them over the walks that play every room, the title's walk first."""
+    names = sorted(n for n in os.listdir(walks) if n.endswith(".txt"))
+    names.sort(key=lambda n: n != "frontend.txt")
+
+    def run(name):
+        folder = os.path.join(scratch, "order-" + name[:-4])
+        os.makedirs(os.path.join(folder, "pictures"), exist_ok=True)
+        out = os.path.join(folder, "order.txt")
+        subprocess.run([os.path.join(native, "silkward"), "--headless", "--data", os.path.join(folder, "data"),
+                        "--pictures", os.path.join(folder, "pictures"), "--script", os.path.join(walks, name),
+                        "--art-order", out], check=True, cwd=folder, stdout=subprocess.DEVNULL,
+                       env={**os.environ, "SDL_AUDIODRIVER": "dummy"})
+        with open(out) as f:
+            return [(line.split()[0], int(line.split()[1])) for line in f if line.strip()]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        runs = list(pool.map(run, names))
+    order = {}
+    for frames in runs:
+        for key in frames:
+            order.setdefault(key, len(order))
+    return order
+
+
+def ordered_art(art, order):
+    """The dense art with its frames' bytes in the order the game first needs them
+    (`order`: (sprite, frame) -> rank), the rest after in their own order. The index
+    says where each frame is, so it stays as it was but for the offsets: a phone
+    streaming the file has the title's frames after a small part of it."""
+    def u32(at):
+        return struct.unpack_from("<I", art, at)[0]
+    if art[:4] != b"SWDA":
+        sys.exit("make_site: the dense art is not one")
+    frames, at = [], 16
+    for _ in range(u32(12)):
+        length = u32(at)
+        name = art[at + 4:at + 4 + length].decode()
+        at += 4 + ((length + 3) & ~3)
+        count, at = u32(at), at + 4
+        for f in range(count):
+            frames.append((order.get((name, f), len(order) + len(frames)), at + 20, u32(at + 20), u32(at + 24)))
+            at += 28
+    out, data = bytearray(art[:at]), bytearray()
+    for _, field, offset, size in sorted(frames):
+        if size == 0:
+            continue
+        struct.pack_into("<I", out, field, at + len(data))
+        data += art[offset:offset + size]
+        data += bytes(-len(data) % 4)
+    return bytes(out + data)
+
+
 def bundle_scripts(page, out, esbuild):
     """The page's modules as one minified script, and the game's worker as another,
     each with a source map beside it."""
@@ -230,6 +287,7 @@ def main():
     ap.add_argument("--game", required=True, help="the folder with silkward.js and silkward.wasm")
     ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and synth_sounds/")
     ap.add_argument("--assets", required=True, help="the art sources (assets/)")
+    ap.add_argument("--walks", required=True, help="the scripts that play every room (bench/walks/)")
     ap.add_argument("--docs", default=os.path.join(os.path.dirname(__file__), "..", "..", "docs", "web"),
                     help="the phone screenshots for the install sheet (docs/web/)")
     ap.add_argument("--out", required=True)
@@ -282,9 +340,18 @@ def main():
         "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus"),
                     "stream": n in MUSIC} for n in sounds],
         # A phone fetches the one of its density; the service worker keeps the one it fetched.
-        "art": {str(d): site.publish(os.path.join(args.native, f"silkward@{d}x.art"), f"game/silkward@{d}x.art")
-                for d in (2, 3) if os.path.exists(os.path.join(args.native, f"silkward@{d}x.art"))},
+        "art": {},
     }
+    # The dense art's frames in the order the game first draws them, the title's first.
+    order = art_order(args.native, args.walks, stage)
+    for d in (2, 3):
+        dense = os.path.join(args.native, f"silkward@{d}x.art")
+        if os.path.exists(dense):
+            with open(dense, "rb") as f:
+                data = ordered_art(f.read(), order)
+            with open(os.path.join(stage, f"silkward@{d}x.art"), "wb") as f:
+                f.write(data)
+            build["art"][str(d)] = site.publish(os.path.join(stage, f"silkward@{d}x.art"), f"game/silkward@{d}x.art")
     # The text of each density, gzipped like the pack: the dense art holds sprites only.
     fonts = {}
     for d in build["art"]:

@@ -65,6 +65,7 @@ const FrameView* FrameCache::view(SpriteId s, int frame) {
     if (!has(s, frame)) return nullptr;
     FrameSlot& slot = slots_[size_t(s)][size_t(frame)];
     slot.drawn_in = frame_;
+    used(s, frame, slot);
     if (slot.view.px || slot.view.w == 0 || slot.view.h == 0) {
         if (slot.pack && slot.view.px) decoded_.touch(slot.decoded);
         return &slot.view;
@@ -130,6 +131,7 @@ bool FrameCache::decode(FrameSlot& slot) {
 size_t FrameCache::decode_ahead(SpriteId s, int frame, size_t budget, bool& done) {
     constexpr std::uint64_t kIdleFrames = 8;  // frames not drawn for this long may go
     FrameSlot& slot = slots_[size_t(s)][size_t(frame)];
+    used(s, frame, slot);
     done = true;
     if (slot.view.px || slot.view.w == 0 || slot.view.h == 0 || !slot.pack || slot.broken || held_) return 0;
     if (!ahead_ || ahead_->slot != &slot) {

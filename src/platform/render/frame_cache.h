@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../../engine/assets.h"
@@ -65,6 +66,10 @@ public:
     // missing and decoded once they are in, never taken for a damaged one.
     void hold(bool held) { held_ = held; }
 
+    // From now on each frame drawn or decoded ahead for the first time is added to
+    // `out` (null to stop): the order a player first needs the art in.
+    void note_first_uses(std::vector<std::pair<SpriteId, int>>* out) { first_uses_ = out; }
+
 private:
     struct FrameSlot;
     // Memory a frame is decoded into: its pixels, then its spans.
@@ -82,8 +87,12 @@ private:
         std::unique_ptr<OwnedFrame> owned;  // a frame made in memory
         Decoded::Handle decoded;  // while the pixels are decoded
         bool broken = false;
+        bool used = false;  // drawn or decoded ahead, while first uses are noted
         std::uint64_t drawn_in = 0;  // the last frame that drew it
     };
+    void used(SpriteId s, int frame, FrameSlot& slot) {
+        if (first_uses_ && !slot.used) slot.used = true, first_uses_->emplace_back(s, frame);
+    }
     // A frame being decoded: all at once when it is drawn, or a piece on each frame
     // that has time for it when it is decoded ahead.
     struct Decoding {
@@ -121,6 +130,7 @@ private:
     std::uint64_t frame_ = 0;
     size_t budget_;
     bool held_ = false;
+    std::vector<std::pair<SpriteId, int>>* first_uses_ = nullptr;
 };
 
 }  // namespace sw

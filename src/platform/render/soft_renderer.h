@@ -68,6 +68,8 @@ public:
     // While the pack's frames are still on their way (the index and fonts are in),
     // nothing is decoded from them; see FrameCache::hold.
     void hold_frames(bool held);
+    // Notes from now on the frames drawn, or decoded ahead, for the first time.
+    void note_first_uses(std::vector<std::pair<SpriteId, int>>* out) { frames_.note_first_uses(out); }
     static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;  // at 1x; n x n times that at n x
     bool save_screen_png(const std::string& path) const;
 
