@@ -18,7 +18,7 @@
 //   node scripts/sharpness.mjs --all [--desktop DIR] [--only headless,desktop,web] [--out DIR]
 //       the headless runner at density 1, 2 and 3, the desktop window's shots in DIR
 //       (scripts/sharpness.sh takes them under Xvfb) and the web page at 390 x 844 x 3,
-//       as it draws by default and with ?gpu=0; writes docs/web/sharpness.md and the
+//       as a phone's GPU draws it, as it draws by default here and with ?gpu=0; writes docs/web/sharpness.md and the
 //       crops beside their references in docs/web/sharpness/ (a partial run: only to --out)
 //   node scripts/sharpness.mjs --walk     the input script from the title to the hub
 // It exits 1 when a figure at three device pixels a CSS pixel misses its goal.
@@ -461,8 +461,11 @@ async function shots(opt, work) {
     }
   }
   if (want('web')) {
-    const names = ['web page 390x844x3, as it draws by default', 'web page 390x844x3, ?gpu=0'];
-    (await webShots(['', '?gpu=0'])).forEach((s, i) => out.push({ name: names[i], ...s, scale: 3 }));
+    // By default the page leaves the bicubic pass out on this machine's GPU, which is
+    // the CPU (SwiftShader); ?bicubic=1 draws as a phone's GPU does.
+    const names = ['web page 390x844x3, ?bicubic=1, as a phone\'s GPU draws it',
+      'web page 390x844x3, as it draws by default on SwiftShader', 'web page 390x844x3, ?gpu=0'];
+    (await webShots(['?bicubic=1', '', '?gpu=0'])).forEach((s, i) => out.push({ name: names[i], ...s, scale: 3 }));
   }
   return out;
 }

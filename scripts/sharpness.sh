@@ -4,7 +4,8 @@
 # window fullscreen at 1440 x 2400 under Xvfb (the game's GPU compositor on Mesa's
 # software GL, SILKWARD_RENDERER=gl, from its 1x art and from its 3x art, and SDL's
 # renderer, =gpu) and the web page at
-# 390 x 844 x 3 in headless Chromium (as it draws by default and with ?gpu=0), each beside
+# 390 x 844 x 3 in headless Chromium (with ?bicubic=1 as on a phone's GPU, as it draws by
+# default on SwiftShader, and with ?gpu=0), each beside
 # the same art rendered from its SVG. Builds build/ and build-web/site/ when they are
 # missing; writes docs/web/sharpness.md and the crops in docs/web/sharpness/.
 #

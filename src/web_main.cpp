@@ -50,14 +50,27 @@ struct App {
     std::unique_ptr<sw::GlCompositor> compositor;
     // The dense art the compositor draws sprites from, on a screen denser than 1x.
     std::unique_ptr<sw::WebArt> art;
-    // On a dense screen the page brings the 1x art's frames only when the player
-    // first acts. Until then the game stays on its first screen, which draws no
-    // off-screen image and reads no pixel back, and the GPU draws only from the
-    // dense art. What the player does waits for them with the game standing still,
-    // so it reaches the game at the very frame it was done in.
+    // On a dense screen the page brings the 1x art's frames only once the player
+    // has acted (and the dense art is in), since the GPU draws from the dense art
+    // alone: the game needs them only to read colours off the screen. Until they
+    // are in, the game stands still once the GPU has not been able to show its frames
+    // for a while (frames of the dense art have yet to come: nothing is played
+    // unseen; a frame still being decoded is only skipped) and from the moment it
+    // says it will read the screen back. What the player does meanwhile waits with
+    // it, so it reaches the game at the very frame it was done in.
     bool frames_in = true;
+    double behind_since = -1;   // when the frames that could not be shown began (ms), or -1
+    bool reads_screen = false;  // the game said it will read the screen back
     std::deque<HeldInput> held;
 };
+
+// Frames that could not be shown for a tenth of a second wait for more than a decode.
+constexpr double kBehindMs = 100;
+
+bool standing_still(const App& a) {
+    if (a.frames_in) return false;
+    return a.reads_screen || (a.behind_since >= 0 && emscripten_get_now() - a.behind_since > kBehindMs);
+}
 
 void deliver(App& a, const HeldInput& in) {
     switch (in.kind) {
@@ -93,6 +106,8 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
     a.session.reset();
     a.platform = nullptr;
     a.held.clear();
+    a.behind_since = -1;
+    a.reads_screen = false;
     sw::SessionOptions o;
     o.data_dir = data_dir;
     o.pictures_dir = pictures_dir;
@@ -110,6 +125,10 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
             if (!a.compositor || !a.session || !a.session->frames()) return std::nullopt;
             return a.compositor->draw_image(image, *a.session->frames(), a.session->assets());
         });
+        frames->set_on_read_screen([&a] {
+            a.reads_screen = true;
+            if (!a.frames_in) sw_js_frames_wanted(1);
+        });
     }
     a.session->start();
     return a.session->art_loaded() ? 1 : 0;
@@ -119,7 +138,8 @@ EMSCRIPTEN_KEEPALIVE int sw_web_start(const char* data_dir, const char* pictures
 EMSCRIPTEN_KEEPALIVE int sw_web_step() {
     App& a = app();
     if (!a.session) return 1;
-    if (!a.held.empty()) return 0;  // the game stands still while input waits for the 1x frames
+    if (standing_still(a)) return 0;
+    for (; !a.held.empty(); a.held.pop_front()) deliver(a, a.held.front());
     a.session->step();
     return a.session->engine().ended() ? 1 : 0;
 }
@@ -191,7 +211,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx,
     area.y = gy;
     area.scale = double(gw) / sw::kRoomWidth;
     if (a.art) a.art->next_frame();
-    if (!a.compositor->draw(*frames, a.session->assets(), area)) return nullptr;
+    const bool drawn = a.compositor->draw(*frames, a.session->assets(), area);
+    if (drawn) a.behind_since = -1;
+    else if (a.behind_since < 0) a.behind_since = emscripten_get_now();
+    if (!drawn) return nullptr;
     if (!read) return reinterpret_cast<const std::uint8_t*>(&a.frames_in);
     const sw::Pixmap shown = a.compositor->read(0, 0, w, h, h);
     a.rgba.resize(shown.px.size());
@@ -200,6 +223,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* sw_web_gl_present(int w, int h, int gx,
         a.rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
     return reinterpret_cast<const std::uint8_t*>(a.rgba.data());
+}
+
+// Whether a game shown smaller than its art is scaled down bicubic (the page turns
+// it off on a software rasteriser, where the extra passes cost the CPU).
+EMSCRIPTEN_KEEPALIVE void sw_web_gl_bicubic(int on) {
+    if (app().compositor) app().compositor->set_scale_down_bicubic(on != 0);
 }
 
 // From now on the GPU compositor draws sprites from the page's dense art of
@@ -217,9 +246,8 @@ EMSCRIPTEN_KEEPALIVE int sw_web_art_start(int density) {
     return 1;
 }
 
-// The page holds the 1x art's frames back until the player first acts (the pack's
-// index and fonts are in; its frames are not): from before sw_web_start until
-// sw_web_frames_in.
+// The page holds the 1x art's frames back (the pack's index and fonts are in; its
+// frames are not): from before sw_web_start until sw_web_frames_in.
 EMSCRIPTEN_KEEPALIVE void sw_web_frames_later() {
     App& a = app();
     a.frames_in = false;
@@ -231,8 +259,7 @@ EMSCRIPTEN_KEEPALIVE void sw_web_frames_in() {
     a.frames_in = true;
     if (a.session) a.session->renderer().hold_frames(false);
     if (a.art) a.art->set_softer_allowed(true);
-    for (; !a.held.empty(); a.held.pop_front())
-        if (a.session) deliver(a, a.held.front());
+    // What waited reaches the game before its next step.
 }
 
 // The dense art's fonts have come, as a pack of fonts alone at `path` (which the page
@@ -255,18 +282,19 @@ EMSCRIPTEN_KEEPALIVE void sw_web_art_failed(int sprite, int frame) {
     App& a = app();
     if (a.art) a.art->failed(sprite, frame);
     // The 1x art stands in for a frame the dense art cannot give, once it is here.
-    if (!a.frames_in) sw_js_frames_wanted();
+    if (!a.frames_in) sw_js_frames_wanted(1);
 }
 
-// Frames of the dense art asked for and not yet there (for tests).
+// Frames of the dense art asked for and not yet there, its fonts counting as one (for tests).
 EMSCRIPTEN_KEEPALIVE int sw_web_art_waiting() { return app().art ? app().art->waiting() : -1; }
 
 // The pointer in room coordinates (0 press, 1 release, 2 move) and the back key (3).
 EMSCRIPTEN_KEEPALIVE void sw_web_input(int kind, double x, double y) {
     App& a = app();
     if (!a.session) return;
-    if (!a.frames_in) {
-        sw_js_frames_wanted();
+    // A touch while the game waits for them asks again, in case they could not come.
+    if (!a.frames_in) sw_js_frames_wanted(standing_still(a) ? 1 : 0);
+    if (standing_still(a) || !a.held.empty()) {
         a.held.push_back(HeldInput{kind, x, y});
         return;
     }

@@ -61,6 +61,10 @@ public:
 
     // Colour value of one pixel of the last drawn screen image, if it can be read.
     virtual std::optional<Colour> screen_pixel(int x, int y) const = 0;
+    // The game will soon read pixels of the screen back (it is entering a room that
+    // picks colours from it): a backend whose exact art is still on its way brings
+    // it in now.
+    virtual void will_read_screen() {}
 };
 
 }  // namespace sw

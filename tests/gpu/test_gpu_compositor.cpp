@@ -331,7 +331,8 @@ public:
         if (auto it = made_.find(key); it != made_.end()) return it->second;
         const FrameView* f = dense_.frame_pixels(s, frame);
         const int first = asked_.emplace(key, frame_).first->second;
-        if (frame_ - first < wait_ || !f) return std::nullopt;
+        // A frame with no pixels is never given, as the page's art has none for it.
+        if (frame_ - first < wait_ || !f || f->w == 0 || f->h == 0) return std::nullopt;
         const int tw = f->w + 2, th = f->h + 2;
         std::vector<std::uint8_t> rgba(size_t(tw) * size_t(th) * 4, 0);
         for (int y = 0; y < f->h; ++y)
@@ -456,10 +457,15 @@ TEST_P(GpuArtSource, WithoutSofterArtAFrameWaitsForAllOfItsDenseArt) {
     Scene& s = dense.s;
     const SoftRenderer& want = dense.want;
     const SpriteId logo = s.assets.find("spr_big_button_dressup");
+    // The figure's "no bag" frame: nothing to wait for.
+    const SpriteId no_bag = s.assets.find("spr_chr_bagA");
     ASSERT_NE(logo, kNoSprite);
+    ASSERT_NE(no_bag, kNoSprite);
+    ASSERT_TRUE(s.soft.frame_empty(no_bag, 0));
     auto draw = [&](RenderBackend& r) {
         r.draw_stretched(s.backdrop, 0, 0, 0, kRoomWidth, kRoomHeight, kWhite, 1);
         sprite(r, logo, 240, 400);
+        sprite(r, no_bag, 240, 400);
     };
     dense.reference(draw);
 

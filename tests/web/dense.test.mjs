@@ -11,8 +11,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  catchDownloads, decodePng, launch, NATIVE, phonePage, playScript, startServer, tapRoom, waitFrames, waitReady,
-  waitRoom,
+  catchDownloads, decodePng, gameWorker, inGameWorker, launch, NATIVE, phonePage, playScript, runNative, startServer,
+  tapRoom, waitFrames, waitReady, waitRoom,
 } from './lib.mjs';
 
 // Levels of a channel the GPU's blending may round differently from the software.
@@ -167,6 +167,51 @@ test("at device scale 3 the game's text is drawn from the 3x fonts, as the nativ
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
     assert.equal(f.over, 0, `${f.over} channels off by more than ${TOLERANCE} (at most ${f.max}), the first at ${f.first}`);
+  } finally {
+    await context.close();
+  }
+});
+
+// The 1x frames held back on their way, as on a slow link, until the test lets them
+// through; the game's worker notes that it asked for them.
+function slowFrames() {
+  const fetch = self.fetch;
+  self.framesGate = new Promise((resolve) => { self.openFramesGate = resolve; });
+  self.fetch = (url, ...rest) => {
+    if (!String(url).includes('silkward-frames')) return fetch(url, ...rest);
+    self.framesAsked = true;
+    return self.framesGate.then(() => fetch(url, ...rest));
+  };
+}
+
+test('while the 1x frames are on their way the game plays on the dense art, and waits for them to pick colours', async () => {
+  const script = readFileSync(new URL('./scripts/colour.txt', import.meta.url), 'utf8');
+  const enter = script.lastIndexOf('tap 90 590');  // the colour room's button
+  const native = decodePng(runNative('colour.txt').png);
+  const { context, page } = await phonePage(browser);
+  try {
+    inGameWorker(page, slowFrames);
+    await page.goto(`${site.url}?seed=1`);
+    await waitReady(page);
+    // The title, the promotion, the gift, the hub and a purchase, all without them.
+    await playScript(page, script.slice(0, enter + 'tap 90 590'.length));
+    await waitRoom(page, 'room_dressup_hijab_c');
+    const worker = gameWorker(page);
+    assert.ok(await worker.evaluate(() => self.framesAsked), 'the colour room asked for the 1x frames');
+    const stood = await page.evaluate(() => window.silkward.frame());
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(await page.evaluate(() => window.silkward.frame()), stood, 'the game stands still until they are in');
+    await worker.evaluate(() => self.openFramesGate());
+    await playScript(page, script.slice(enter + 'tap 90 590'.length));
+    const soft = await page.evaluate(async () => Array.from((await window.silkward.frames()).soft));
+    for (const [cx, cy] of [[320, 196], [424, 196]]) {
+      for (let y = cy - 4; y <= cy + 4; ++y) {
+        for (let x = cx - 4; x <= cx + 4; ++x) {
+          const i = 4 * (y * 480 + x);
+          assert.deepEqual(soft.slice(i, i + 3), [...native.rgba.subarray(i, i + 3)], `the swatch at ${x},${y}`);
+        }
+      }
+    }
   } finally {
     await context.close();
   }

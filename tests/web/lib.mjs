@@ -244,3 +244,14 @@ export async function catchDownloads(browser, context) {
   };
   return { folder, done, close };
 }
+
+// `fault` runs in the game's worker as it starts, before the game's own script.
+export function inGameWorker(page, fault) {
+  page.on('workercreated', (worker) => {
+    if (/\/game\.[0-9a-f]+\.js$/.test(new URL(worker.url()).pathname)) {
+      worker.client.send('Runtime.evaluate', { expression: `(${fault})()` }).catch(() => {});
+    }
+  });
+}
+
+export const gameWorker = (page) => page.workers().find((w) => /\/game\.[0-9a-f]+\.js$/.test(new URL(w.url()).pathname));

@@ -6,7 +6,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { PHONE, phonePage, playScript, readSave, siteAndBrowser, waitFrames, waitReady, waitRoom } from './lib.mjs';
+import {
+  gameWorker, inGameWorker, PHONE, phonePage, playScript, readSave, siteAndBrowser, waitFrames, waitReady, waitRoom,
+} from './lib.mjs';
 
 const shared = siteAndBrowser();
 
@@ -54,18 +56,6 @@ async function storedSave(context) {
   await page.close();
   return text;
 }
-
-// The game keeps its save from its worker: `fault` runs there as the worker starts,
-// before the game's own script.
-function inGameWorker(page, fault) {
-  page.on('workercreated', (worker) => {
-    if (/\/game\.[0-9a-f]+\.js$/.test(new URL(worker.url()).pathname)) {
-      worker.client.send('Runtime.evaluate', { expression: `(${fault})()` }).catch(() => {});
-    }
-  });
-}
-
-const gameWorker = (page) => page.workers().find((w) => /\/game\.[0-9a-f]+\.js$/.test(new URL(w.url()).pathname));
 
 // Each runs in the game's worker before the game's own script.
 const UNREADABLE = [

@@ -809,7 +809,10 @@ describe('the frame loop', () => {
   test('a slow display gets a few steps a frame, and a long stall is dropped', async () => {
     const { context, page } = await phonePage(browser);
     try {
-      await page.goto(site.url);
+      // The software frame, which every frame can show: on the GPU the game stands
+      // still while frames of its dense art are being decoded, which the display
+      // frames the test sends all at once would not leave time for.
+      await page.goto(`${site.url}?gpu=0`);
       await page.waitForFunction(() => window.silkward.ready && window.silkward.frame() > 0, { polling: 50, timeout: 20000 });
       const steps = await page.evaluate(async () => {
         const s = window.silkward;

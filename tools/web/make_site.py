@@ -287,7 +287,8 @@ def main():
     ap.add_argument("--game", required=True, help="the folder with silkward.js and silkward.wasm")
     ap.add_argument("--native", required=True, help="a native build folder with silkward.pak and synth_sounds/")
     ap.add_argument("--assets", required=True, help="the art sources (assets/)")
-    ap.add_argument("--walks", required=True, help="the scripts that play every room (bench/walks/)")
+    ap.add_argument("--walks", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "walks"),
+                    help="the scripts that play every room (default: bench/walks/)")
     ap.add_argument("--docs", default=os.path.join(os.path.dirname(__file__), "..", "..", "docs", "web"),
                     help="the phone screenshots for the install sheet (docs/web/)")
     ap.add_argument("--out", required=True)

@@ -99,6 +99,8 @@ void add_colour_rooms(Engine& engine) {
 
 void par_colour_room::on_room_start() {
     par_subroom::on_room_start();
+    // The ring and the box pick the colour under the finger from the screen.
+    engine().renderer().will_read_screen();
     if (auto* r = static_cast<const CategoryRow*>(type().row)) garment = r->category;
     const GarmentSlot& worn = state_of(*this).outfit[garment];
     const Colour c1 = colour_from_number(worn.c1);

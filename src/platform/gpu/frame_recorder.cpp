@@ -172,6 +172,8 @@ bool FrameRecorder::surface_save_png(SurfaceId s, const std::string& path) {
         if (it != images_.end() && it->second.replayable)
             if (std::optional<Pixmap> pixels = dense_images_(it->second)) return write_png(*pixels, path);
     }
+    // Drawn while the software's frames were still on their way, its picture lacks them.
+    if (soft_.frames_held()) return false;
     return soft_.surface_save_png(s, path);
 }
 

@@ -74,6 +74,11 @@ public:
     void set_dense_images(DenseImages draw) { dense_images_ = std::move(draw); }
 
     std::optional<Colour> screen_pixel(int x, int y) const override;
+    void will_read_screen() override {
+        if (on_read_screen_) on_read_screen_();
+    }
+    // Told when the game says it will read the screen back.
+    void set_on_read_screen(std::function<void()> told) { on_read_screen_ = std::move(told); }
 
 private:
     // Records a call on the screen in a frame; anything else the software draws now.
@@ -93,6 +98,7 @@ private:
     std::map<std::uint64_t, Pixmap> kept_;  // by version, for the frames being drawn
     std::map<SurfaceId, ImageCalls> images_;  // what each off-screen image holds
     DenseImages dense_images_;
+    std::function<void()> on_read_screen_;
     bool screen_is_last_ = true;  // the software's screen shows the last frame, as it drew it
     // The software screen lacks the last frame; or, inside a frame, it is drawing
     // along since something read it.

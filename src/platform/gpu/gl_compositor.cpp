@@ -33,10 +33,12 @@ uniform int u_swap;
 uniform int u_mirror;
 uniform int u_cubic;
 out vec4 o_colour;
-// Catmull-Rom's weights of the four texels about a place `f` past the second's centre.
-void weights(float f, out vec4 w) {
-    w = vec4(f * (-0.5 + f * (1.0 - 0.5 * f)), 1.0 + f * f * (-2.5 + 1.5 * f), f * (0.5 + f * (2.0 - 1.5 * f)),
-             f * f * (-0.5 + 0.5 * f));
+// Catmull-Rom's weights of the four texels about places `f` past the second's centre.
+void weights(vec2 f, out vec2 w0, out vec2 w1, out vec2 w2, out vec2 w3) {
+    w0 = f * (-0.5 + f * (1.0 - 0.5 * f));
+    w1 = 1.0 + f * f * (-2.5 + 1.5 * f);
+    w2 = f * (0.5 + f * (2.0 - 1.5 * f));
+    w3 = f * f * (-0.5 + 0.5 * f);
 }
 void main() {
     vec2 uv = v_uv;
@@ -48,18 +50,19 @@ void main() {
     if (u_cubic != 0) {
         // Bicubic: a picture shown smaller than it was drawn keeps its edges crisp,
         // where the linear filter would blur them by up to a pixel.
+        // The middle two texels of each row and column are one linear sample placed
+        // between them by their weights, so the 4 x 4 texels take 3 x 3 samples.
         vec2 size = vec2(textureSize(u_tex, 0));
-        vec2 p = uv * size - 0.5, at = floor(p);
-        vec4 wx, wy;
-        weights(p.x - at.x, wx);
-        weights(p.y - at.y, wy);
+        vec2 centre = floor(uv * size - 0.5) + 0.5;
+        vec2 w0, w1, w2, w3;
+        weights(uv * size - centre, w0, w1, w2, w3);
+        vec2 w12 = w1 + w2;
+        vec2 at[3] = vec2[3]((centre - 1.0) / size, (centre + w2 / w12) / size, (centre + 2.0) / size);
+        vec2 w[3] = vec2[3](w0, w12, w3);
         t = vec4(0.0);
-        for (int j = 0; j < 4; ++j) {
-            vec4 row = vec4(0.0);
-            for (int i = 0; i < 4; ++i)
-                row += wx[i] * texture(u_tex, clamp((at + vec2(float(i) - 0.5, float(j) - 0.5)) / size, u_clamp.xy, u_clamp.zw));
-            t += wy[j] * row;
-        }
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                t += w[i].x * w[j].y * texture(u_tex, clamp(vec2(at[i].x, at[j].y), u_clamp.xy, u_clamp.zw));
         t = clamp(t, 0.0, 1.0);
         t.rgb = min(t.rgb, vec3(t.a));  // still premultiplied
     } else {
@@ -263,6 +266,7 @@ GlCompositor::Texture GlCompositor::scaled_to_art(Texture t) const {
 }
 
 std::optional<GlCompositor::Texture> GlCompositor::art_texture(SoftRenderer& art, SpriteId s, int frame) {
+    if (art.frame_empty(s, frame)) return std::nullopt;  // nothing to draw, at any density
     if (source_) {
         if (const std::optional<SourceTexture> got = source_->texture(s, frame)) {
             if (got->w <= 0 || got->h <= 0) return std::nullopt;
@@ -678,11 +682,11 @@ void GlCompositor::game_ops(FrameRecorder& frames, const Assets& assets, const G
     command_ops(frame, from, frame.size(), frames, art, assets, a);
 }
 
-bool GlCompositor::source_has_all(const DrawList& frame) {
+bool GlCompositor::source_has_all(const DrawList& frame, const SoftRenderer& art) {
     bool all = true;
     for (const DrawCommand& c : frame)
         if ((c.kind == DrawCommand::Kind::Sprite || c.kind == DrawCommand::Kind::Stretched) &&
-            !source_->texture(c.sprite, c.frame))
+            !art.frame_empty(c.sprite, c.frame) && !source_->texture(c.sprite, c.frame))
             all = false;
     return all;
 }
@@ -758,7 +762,7 @@ std::optional<Pixmap> GlCompositor::draw_image(const ImageCalls& image, FrameRec
 
 bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameArea& a, unsigned framebuffer) {
     const DrawList& frame = frames.last_frame();
-    if (source_ && !source_->softer_allowed() && !source_has_all(frame)) return false;
+    if (source_ && !source_->softer_allowed() && !source_has_all(frame, frames.soft())) return false;
     ++frame_;
     use_art(frames.soft());
     ops_.clear();
@@ -771,8 +775,9 @@ bool GlCompositor::draw(FrameRecorder& frames, const Assets& assets, const GameA
     // the image is scaled up once. Drawn somewhat smaller than its art (a phone of
     // 2.4 device pixels a CSS pixel and the 3x art), it is drawn so too and the image
     // is scaled down bicubic, which keeps the edges as crisp as the art's own; a
-    // linear filter there blurs each edge by most of a pixel.
-    const bool smaller = a.scale < art_density_ && a.scale >= art_density_ * kCubicFrom;
+    // linear filter there blurs each edge by most of a pixel (and is what a GPU
+    // that is the CPU draws, the passes costing it more than the sharpness is worth).
+    const bool smaller = bicubic_ && a.scale < art_density_ && a.scale >= art_density_ * kCubicFrom;
     if (a.scale > art_density_ || smaller) {
         const GameArea art_size{kRoomWidth * art_density_, kRoomHeight * art_density_, 0, 0, double(art_density_)};
         if (canvas_.make(gl_, art_size.fb_w, art_size.fb_h, GL_LINEAR)) {

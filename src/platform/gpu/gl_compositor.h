@@ -61,6 +61,10 @@ public:
     // Sprites' frames come from `source` (null for none) at its density, and text
     // where it has the fonts; off-screen images stay the software's, scaled to it.
     void set_art_source(ArtSource* source) { source_ = source; }
+    // Whether a game shown somewhat smaller than its art is drawn at the art's size
+    // and scaled down bicubic (sharper), or drawn straight at the screen's size (less
+    // work: for a GPU that is the CPU, where each pass over the screen is costly).
+    void set_scale_down_bicubic(bool on) { bicubic_ = on; }
     // An image of the framebuffer's own size laid over what was drawn last, in its
     // pixels: premultiplied ARGB, rows from the top; `x`, `y` place it. An empty
     // pixmap removes it.
@@ -108,7 +112,7 @@ private:
     std::optional<Texture> art_texture(SoftRenderer& art, SpriteId s, int frame);
     Texture scaled_to_art(Texture t) const;
     // Whether the source has every sprite frame of the frame (asking for each).
-    bool source_has_all(const DrawList& frame);
+    bool source_has_all(const DrawList& frame, const SoftRenderer& art);
     // Takes the art of the source's density, else the software's.
     void use_art(const SoftRenderer& soft);
     Texture* text_texture(SoftRenderer& art, FontId font, const std::string& line);
@@ -152,6 +156,7 @@ private:
     int soft_density_ = 1;  // the software's, when the art is the source's
     ArtSource* source_ = nullptr;
     bool softer_ = false;  // a frame the source lacked was drawn from the software's art
+    bool bicubic_ = true;
     std::vector<Op> ops_;
     std::vector<float> vertices_;
     // The still: the image of the game's area after the first `still_list_` calls.

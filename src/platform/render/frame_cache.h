@@ -65,6 +65,7 @@ public:
     // index), nothing is decoded from them: a frame asked for meanwhile is drawn as
     // missing and decoded once they are in, never taken for a damaged one.
     void hold(bool held) { held_ = held; }
+    bool held() const { return held_; }
 
     // From now on each frame drawn or decoded ahead for the first time is added to
     // `out` (null to stop): the order a player first needs the art in.

@@ -59,6 +59,10 @@ public:
     // (white, premultiplied), an off-screen image. Null for none; valid until the
     // next drawing call.
     const FrameView* frame_pixels(SpriteId s, int frame) { return frames_.view(s, frame); }
+    // Whether a frame has no pixels to draw (or is not there), known without its pixels.
+    bool frame_empty(SpriteId s, int frame) const {
+        return !frames_.has(s, frame) || frames_.crop(s, frame).w == 0 || frames_.crop(s, frame).h == 0;
+    }
     const Pixmap* text_pixels(FontId font, const std::string& line);
     const Pixmap* surface_pixels(SurfaceId s) const;
     // The font file's name and pixel size (at 1x) a font the game loaded stands for.
@@ -68,6 +72,7 @@ public:
     // While the pack's frames are still on their way (the index and fonts are in),
     // nothing is decoded from them; see FrameCache::hold.
     void hold_frames(bool held);
+    bool frames_held() const { return frames_.held(); }
     // Notes from now on the frames drawn, or decoded ahead, for the first time.
     void note_first_uses(std::vector<std::pair<SpriteId, int>>* out) { frames_.note_first_uses(out); }
     static constexpr size_t kDecodedBudget = FrameCache::kDecodedBudget;  // at 1x; n x n times that at n x

@@ -31,6 +31,7 @@ void sw_js_adopt_canvas(const char* selector);
 // Asks the page to decode a frame of the dense art into `texture`; it answers with
 // sw_web_art_ready or sw_web_art_failed.
 void sw_js_art_request(int sprite, int frame, unsigned texture);
-// Asks the page for the 1x art's frames it has held back.
-void sw_js_frames_wanted();
+// Asks the page for the 1x art's frames it has held back: `now`, or (0) once the
+// dense art has come, whose download they would slow.
+void sw_js_frames_wanted(int now);
 }

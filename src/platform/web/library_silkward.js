@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
   sw_js_audio_stop: function (sound) { Module['silkward'].stop(UTF8ToString(sound)); },
   sw_js_audio_volume: function (sound, gain) { Module['silkward'].volume(UTF8ToString(sound), gain); },
   sw_js_storage_writable: function () { return Module['silkward'].storageWritable() ? 1 : 0; },
-  sw_js_frames_wanted: function () { Module['silkwardFrames'](); },
+  sw_js_frames_wanted: function (now) { Module['silkwardFrames'](now !== 0); },
   // The dense art (web/js/art.js) decodes a frame and hands its picture to `fill`,
   // which lays it into the texture the game made, inside a clear border of one texel;
   // the texels are the art's premultiplied bytes, as they are.

@@ -39,8 +39,8 @@ public:
     // The page cannot give the frame (the art lacks it, or it would not decode): it
     // stays drawn from the 1x art.
     void failed(SpriteId sprite, int frame);
-    // Frames asked for and not yet filled.
-    int waiting() const { return waiting_; }
+    // Frames asked for and not yet filled, and the fonts while they are on their way.
+    int waiting() const { return waiting_ + (fonts_coming_ ? 1 : 0); }
     size_t bytes() const { return bytes_; }
 
     static constexpr size_t kBudget = 128u << 20;

@@ -81,7 +81,8 @@ function writeInto(m, file, bytes) {
 // The dense art of the device's density, when the GPU may draw the canvas: { density, art }.
 let dense = null;
 // The 1x art's frames, which a dense screen's GPU does not draw from: fetched once the
-// player first acts (the game holds the input until then), or if the dense art fails.
+// player has acted and the dense art is in, at once when the game will read the
+// screen back (it stands still until they are in), or if the dense art fails.
 let laterFiles = [], laterIn = false, laterLoad = null;
 
 function loadLater(m) {
@@ -115,7 +116,7 @@ let canvasTaken = false, gpu = false, denseDrawn = false;
 function takeScreen(m) {
   if (canvasTaken) return;
   canvasTaken = true;
-  gpu = takeCanvas(m, params.get('gpu') !== '0');
+  gpu = takeCanvas(m, params.get('gpu') !== '0', params.get('bicubic'));
   if (gpu && dense && m._sw_web_art_start(dense.density)) {
     m.silkwardArt = dense.art;
     dense.art.attach(m);
@@ -159,7 +160,18 @@ async function play(build, dpr) {
   }
   const module = startModule(build, build.files.filter((f) => !laterFiles.includes(f)));
   module.then((m) => {
-    m.silkwardFrames = () => loadLater(m);
+    // Wanted at once when the game will read the screen back; else once the dense
+    // art, which the player sees, is in.
+    let asked = false;
+    m.silkwardFrames = (now) => {
+      if (now || !dense) {
+        loadLater(m);
+      } else if (!asked) {
+        asked = true;
+        const load = () => loadLater(m);
+        dense.art.done.then(load, load);
+      }
+    };
     if (dense) {
       dense.art.done.catch((e) => {
         log(`the dense art: ${e.message}`);

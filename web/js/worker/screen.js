@@ -19,12 +19,27 @@ export function useCanvas(c, { size, box: b }) {
 
 const drawGpu = (read) => game._sw_web_gl_present(canvas.width, canvas.height, box[0], box[1], box[2], read);
 
+// Whether the WebGL context is drawn by the CPU (SwiftShader, llvmpipe): a browser
+// without a GPU it may use.
+function drawnByTheCpu(gl) {
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  return /swiftshader|llvmpipe|softpipe|software/i.test(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '');
+}
+
 // Takes the canvas for the game, on the GPU when asked and possible; whether it is.
-export function takeCanvas(m, wantGpu) {
+// `bicubic` ('1', '0' or null to choose by the GPU): whether a game shown smaller than
+// its art is drawn at the art's size and scaled down bicubic, sharper but a costly
+// pair of passes where the GPU is the CPU.
+export function takeCanvas(m, wantGpu, bicubic = null) {
   if (!canvas) return false;
   if (wantGpu) {
     m.canvas = canvas;
     gpu = m.ccall('sw_web_gl_start', 'number', ['string'], ['#screen']) === 1;
+    if (gpu) {
+      const on = bicubic === null ? !drawnByTheCpu(canvas.getContext('webgl2')) : bicubic !== '0';
+      m._sw_web_gl_bicubic(on ? 1 : 0);
+      if (!on && bicubic === null) log('screen: scaled down without the bicubic pass (the GPU here is the CPU)');
+    }
   }
   if (!gpu) {
     ctx = canvas.getContext('2d', { alpha: false });
