@@ -56,7 +56,7 @@ after(async () => {
 
 // The GPU's canvas against a screenshot of the native game the server has at `url`,
 // within `box` ([x0, y0, x1, y1] of its pixels; all of it by default).
-function againstNative(page, url, box = null) {
+function againstNative(page, url, box = null, tolerance = TOLERANCE) {
   return page.evaluate(async (url, box, tolerance) => {
     const { gpu: g } = await window.silkward.frames();
     if (!g) return { gpu: window.silkward.gpu };
@@ -79,7 +79,7 @@ function againstNative(page, url, box = null) {
     }
     return { gpu: window.silkward.gpu, size: [g.width, g.height], native: [shot.width, shot.height], over, max, first,
       waiting: await window.silkward.artWaiting() };
-  }, url, box, TOLERANCE);
+  }, url, box, tolerance);
 }
 
 test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native game draws it at 3x', async () => {
@@ -162,11 +162,14 @@ test("at device scale 3 the game's text is drawn from the 3x fonts, as the nativ
     await playScript(page, TO_GIFT);
     await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
     await waitFrames(page, 2);
-    // The dialog's two lines, "Congratulations! You got" and "500 diamonds".
-    const f = await againstNative(page, '/native/gift.png', [3 * 80, 3 * 200, 3 * 400, 3 * 250]);
+    // The dialog's two lines, "Congratulations! You got" and "500 diamonds", over the
+    // veil and the dialog's panel: one more translucent layer, rounded once more (the
+    // 1x text enlarged is off by up to 235).
+    const tolerance = TOLERANCE + 1;
+    const f = await againstNative(page, '/native/gift.png', [3 * 90, 3 * 250, 3 * 395, 3 * 298], tolerance);
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
-    assert.equal(f.over, 0, `${f.over} channels off by more than ${TOLERANCE} (at most ${f.max}), the first at ${f.first}`);
+    assert.equal(f.over, 0, `${f.over} channels off by more than ${tolerance} (at most ${f.max}), the first at ${f.first}`);
   } finally {
     await context.close();
   }
