@@ -4,7 +4,6 @@
 // Effects are decoded once and played from memory; music is played from its file
 // as it goes (a media element into its gain): decoded whole, a minute of music is
 // tens of megabytes the page's thread would take in at once.
-import { fetchBytes } from './loader.js';
 import { log } from './page.js';
 
 const audio = {
@@ -104,11 +103,12 @@ function loadStream(name, bytes) {
   });
 }
 
-export async function loadSounds(list) {
+// `bytesOf(url)` fetches a sound's file as an ArrayBuffer.
+export async function loadSounds(list, bytesOf) {
   if (!audioContext()) return;
   for (const { name, url, stream } of list) {
     try {
-      const bytes = await fetchBytes(url);
+      const bytes = await bytesOf(url);
       if (stream) await loadStream(name, bytes);
       else audio.buffers.set(name, await new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)));
       if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);

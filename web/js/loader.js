@@ -1,6 +1,6 @@
-// The game's files, fetched once: what the page loads also goes into the cache of
-// this version, where the service worker finds it instead of downloading it again.
-// Used by the page (its sounds) and by the game's worker (everything else).
+// The game's files, fetched once: what the game's worker loads also goes into the
+// cache of this version, where the service worker finds it instead of downloading it
+// again.
 let versionCache = null;
 const copies = [];
 

@@ -9,7 +9,6 @@
 import { audioState, closeAudio, loadSounds, pauseAudio, prepareAudio, stopAll } from './audio.js';
 import { call, on, send } from './bridge.js';
 import { armBackGesture } from './input.js';
-import { openVersionCache } from './loader.js';
 import { fail, log, page, reportMode } from './page.js';
 import { showReport } from './replay.js';
 import { handOver, presentBytes, shown } from './screen.js';
@@ -61,14 +60,15 @@ Object.assign(page, {
 
 on('log', log);
 on('failed', (message) => fail(`Silkward Studio: ${message}`));
-on('build', (build) => {
-  page.build = build;
-  if (!reportMode) openVersionCache(build.version);
-});
-// The sounds come behind the game's first frame, the title's music first.
+on('build', (build) => { page.build = build; });
+// The sounds come behind the game's first frame, the title's music first, fetched by
+// the game's worker (which keeps them in the version's cache too): a body finishing
+// takes the thread that fetched it for a while, and the page's thread is the
+// player's.
 on('shown', () => {
   shown();
-  loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0')));
+  loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0')),
+    (url) => call('soundBytes', url).then((bytes) => bytes.buffer));
 });
 on('waiting', (message) => (message ? showWaiting(message) : stopWaiting()));
 on('persist', () => { if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {}); });

@@ -239,6 +239,8 @@ const calls = {
   // The same frame as the GPU draws it and as the software does.
   frames: () => ({ gpu: gpuFrame(), soft: softFrame() }),
   artWaiting: () => (game ? game._sw_web_art_waiting() : -1),
+  // A sound's file, for the page to play.
+  soundBytes: (url) => fetchBytes(url).then((bytes) => new Uint8Array(bytes)),
 };
 
 const inbox = {
