@@ -75,8 +75,8 @@ void main() {
 
 constexpr double kBarDim = 0.42;  // how bright the backdrop is around the game
 // Shown smaller than its art down to this share of it, the game is scaled down
-// bicubic from an image at the art's size; further down the four taps would skip
-// texels, and it is drawn straight at the screen's size.
+// bicubic from an image at the art's size; further down the filter's four texels a
+// side would skip some, and it is drawn straight at the screen's size.
 constexpr double kCubicFrom = 0.6;
 
 int round_px(double v) { return int(std::lround(v)); }
