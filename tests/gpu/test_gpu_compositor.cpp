@@ -591,6 +591,15 @@ TEST_P(GpuArtSource, ASavedImageOfTheScreenIsDrawnFromTheDenseArt) {
     s.rec.end_frame();
     EXPECT_FALSE(drawn.has_value()) << "the screen in the middle of a frame is not given again";
     EXPECT_EQ(png_size(dir.file("inside.png")), std::pair(kRoomWidth, kRoomHeight));
+
+    // While the software's frames are still on their way its picture would lack
+    // them: such a save fails rather than keep a picture with holes.
+    s.soft.hold_frames(true);
+    s.rec.begin_frame();
+    draw(s.rec);
+    EXPECT_FALSE(take(s.rec, dir.file("held.png")));
+    s.rec.end_frame();
+    s.soft.hold_frames(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dense, GpuArtSource, ::testing::Values(2, 3),
