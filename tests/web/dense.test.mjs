@@ -55,9 +55,10 @@ after(async () => {
 });
 
 // The GPU's canvas against a screenshot of the native game the server has at `url`,
-// within `box` ([x0, y0, x1, y1] of its pixels; all of it by default).
-function againstNative(page, url, box = null, tolerance = TOLERANCE) {
-  return page.evaluate(async (url, box, tolerance) => {
+// within `box` ([x0, y0, x1, y1] of its pixels; all of it by default), and with
+// `bright` only at the pixels that are bright (above half) in either.
+function againstNative(page, url, box = null, tolerance = TOLERANCE, bright = false) {
+  return page.evaluate(async (url, box, tolerance, bright) => {
     const { gpu: g } = await window.silkward.frames();
     if (!g) return { gpu: window.silkward.gpu };
     const shot = await createImageBitmap(await (await fetch(url)).blob(),
@@ -67,10 +68,14 @@ function againstNative(page, url, box = null, tolerance = TOLERANCE) {
     ctx.drawImage(shot, 0, 0);
     const want = ctx.getImageData(0, 0, shot.width, shot.height).data;
     const [x0, y0, x1, y1] = box || [0, 0, shot.width, shot.height];
-    let over = 0, max = 0, first = null;
+    const lum = (px, at) => 0.299 * px[at] + 0.587 * px[at + 1] + 0.114 * px[at + 2];
+    let over = 0, max = 0, first = null, compared = 0;
     if (want.length === g.rgba.length) {
       for (let y = y0; y < y1; ++y) {
         for (let i = (y * shot.width + x0) * 4; i < (y * shot.width + x1) * 4; ++i) {
+          const at = i & ~3;
+          if (bright && lum(want, at) <= 128 && lum(g.rgba, at) <= 128) continue;
+          ++compared;
           const d = Math.abs(g.rgba[i] - want[i]);
           if (d > max) max = d;
           if (d > tolerance && ++over === 1) first = [(i >> 2) % shot.width, y];
@@ -78,8 +83,8 @@ function againstNative(page, url, box = null, tolerance = TOLERANCE) {
       }
     }
     return { gpu: window.silkward.gpu, size: [g.width, g.height], native: [shot.width, shot.height], over, max, first,
-      waiting: await window.silkward.artWaiting() };
-  }, url, box, tolerance);
+      compared, waiting: await window.silkward.artWaiting() };
+  }, url, box, tolerance, bright);
 }
 
 test('at device scale 3 the GPU draws the 3x art, fetched alone, as the native game draws it at 3x', async () => {
@@ -164,11 +169,13 @@ test("at device scale 3 the game's text is drawn from the 3x fonts, as the nativ
     await waitFrames(page, 2);
     // The dialog's two lines, "Congratulations! You got" and "500 diamonds", over the
     // veil and the dialog's panel: one more translucent layer, rounded once more (the
-    // 1x text enlarged is off by up to 235).
+    // 1x text enlarged is off by up to 235). The text alone: the hub's glints go on
+    // twinkling under the veil, dim, in their own time on each side.
     const tolerance = TOLERANCE + 1;
-    const f = await againstNative(page, '/native/gift.png', [3 * 90, 3 * 250, 3 * 395, 3 * 298], tolerance);
+    const f = await againstNative(page, '/native/gift.png', [3 * 90, 3 * 250, 3 * 395, 3 * 298], tolerance, true);
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
+    assert.ok(f.compared > 4 * 20000, `the lines' pixels were compared (${f.compared / 4})`);
     assert.equal(f.over, 0, `${f.over} channels off by more than ${tolerance} (at most ${f.max}), the first at ${f.first}`);
   } finally {
     await context.close();
