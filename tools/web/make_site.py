@@ -101,8 +101,10 @@ class Site:
                     os.remove(os.path.join(folder, n))
 
 
-def frames_offset(pack):
-    """Where the pack's frames begin: the index and the fonts' glyphs come before them."""
+def pack_index(pack):
+    """The pack's index: where its frames begin (the first frame's data), where its
+    index and font records end, and each font's record as (its head: name, sizes and
+    glyph count; its glyphs' widths and data offsets; its image height; its pen steps)."""
     def u32(at):
         return struct.unpack_from("<I", pack, at)[0]
     if pack[:4] != b"SWPK":
@@ -114,26 +116,6 @@ def frames_offset(pack):
         for f in range(frames):
             first = min(first, u32(at + f * 32 + 20))
         at += frames * 32
-    for _ in range(fonts):
-        at += 4 + ((u32(at) + 3) & ~3) + 3 * 4
-        count, at = u32(at + 4), at + 8
-        at += count * 8 + ((count * count * 2 + 3) & ~3)
-    if not at <= first <= len(pack):
-        sys.exit("make_site: the art pack's frames do not follow its index and fonts")
-    return first
-
-
-def fonts_pack(pack):
-    """The pack's fonts alone, as a pack of no sprites: the text a denser screen's GPU
-    draws (its sprites come from the dense art)."""
-    def u32(at):
-        return struct.unpack_from("<I", pack, at)[0]
-    if pack[:4] != b"SWPK":
-        sys.exit("make_site: the dense pack is not one")
-    sprites, fonts, at = u32(8), u32(12), 16
-    for _ in range(sprites):
-        at += 4 + ((u32(at) + 3) & ~3) + 8 * 4
-        at += 4 + u32(at) * 32
     records = []
     for _ in range(fonts):
         start = at
@@ -141,10 +123,26 @@ def fonts_pack(pack):
         height, count = struct.unpack_from("<i", pack, at + 8)[0], u32(at + 16)
         at += 3 * 4 + 8
         glyphs = [(struct.unpack_from("<i", pack, at + 8 * g)[0], u32(at + 8 * g + 4)) for g in range(count)]
-        records.append((pack[start:at], glyphs, height, pack[at + 8 * count:at + 8 * count + ((count * count * 2 + 3) & ~3)]))
-        at += 8 * count + ((count * count * 2 + 3) & ~3)
+        steps = (count * count * 2 + 3) & ~3
+        records.append((pack[start:at], glyphs, height, pack[at + 8 * count:at + 8 * count + steps]))
+        at += 8 * count + steps
+    return first, at, records
+
+
+def frames_offset(pack):
+    """Where the pack's frames begin: the index and the fonts' glyphs come before them."""
+    first, end, _ = pack_index(pack)
+    if not end <= first <= len(pack):
+        sys.exit("make_site: the art pack's frames do not follow its index and fonts")
+    return first
+
+
+def fonts_pack(pack):
+    """The pack's fonts alone, as a pack of no sprites: the text a denser screen's GPU
+    draws (its sprites come from the dense art)."""
+    _, _, records = pack_index(pack)
     index = 16 + sum(len(head) + 8 * len(glyphs) + len(steps) for head, glyphs, _, steps in records)
-    out, data = bytearray(b"SWPK" + struct.pack("<III", u32(4), 0, fonts)), bytearray()
+    out, data = bytearray(pack[:8] + struct.pack("<II", 0, len(records))), bytearray()
     for head, glyphs, height, steps in records:
         out += head
         for width, offset in glyphs:
@@ -152,8 +150,6 @@ def fonts_pack(pack):
             data += pack[offset:offset + width * height]
             data += bytes(-len(data) % 4)
         out += steps
-    if len(out) != index:
-        sys.exit("make_site: the dense pack's fonts could not be read")
     return bytes(out + data)
 
 

@@ -14,7 +14,6 @@ namespace sw {
 class DenseFonts {
 public:
     explicit DenseFonts(int density) : density_(density) {}
-    int density() const { return density_; }
     // Reads the fonts of a pack baked at this density (any sprites in it are not
     // read); false if it is not a pack or holds no font.
     bool load(const std::string& pack_path);

@@ -147,7 +147,8 @@ SurfaceId FrameRecorder::surface_create(int w, int h) {
     if (s > 0) {
         if (versions_.size() <= size_t(s)) versions_.resize(size_t(s) + 1, 0);
         versions_[size_t(s)] = next_version_++;
-        images_[s] = ImageCalls{w, h, {}, {}, true};
+        // Kept only where they are drawn again (the desktop saves from the software).
+        if (dense_images_) images_[s] = ImageCalls{w, h, {}, {}, true};
     }
     return s;
 }
