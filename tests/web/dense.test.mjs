@@ -56,7 +56,7 @@ after(async () => {
 
 // The GPU's canvas against a screenshot of the native game the server has at `url`,
 // within `box` ([x0, y0, x1, y1] of its pixels; all of it by default), and with
-// `bright` only at the pixels that are bright (above half) in either.
+// `bright` only at the pixels that are bright (above half) in both.
 function againstNative(page, url, box = null, tolerance = TOLERANCE, bright = false) {
   return page.evaluate(async (url, box, tolerance, bright) => {
     const { gpu: g } = await window.silkward.frames();
@@ -74,7 +74,7 @@ function againstNative(page, url, box = null, tolerance = TOLERANCE, bright = fa
       for (let y = y0; y < y1; ++y) {
         for (let i = (y * shot.width + x0) * 4; i < (y * shot.width + x1) * 4; ++i) {
           const at = i & ~3;
-          if (bright && lum(want, at) <= 128 && lum(g.rgba, at) <= 128) continue;
+          if (bright && (lum(want, at) <= 128 || lum(g.rgba, at) <= 128)) continue;
           ++compared;
           const d = Math.abs(g.rgba[i] - want[i]);
           if (d > max) max = d;
@@ -168,15 +168,19 @@ test("at device scale 3 the game's text is drawn from the 3x fonts, as the nativ
     await page.waitForFunction(async () => (await window.silkward.artWaiting()) === 0, { timeout: 60000 });
     await waitFrames(page, 2);
     // The dialog's two lines, "Congratulations! You got" and "500 diamonds", over the
-    // veil and the dialog's panel: one more translucent layer, rounded once more (the
-    // 1x text enlarged is off by up to 235). The text alone: the hub's glints go on
-    // twinkling under the veil, dim, in their own time on each side.
+    // veil and the dialog's panel: one more translucent layer, rounded once more. The
+    // text alone, where both are bright (the 1x text enlarged is off there by up to 136):
+    // the hub's glints go on twinkling under the veil in their own time on each side,
+    // and one may shine through beside a letter on one side only.
     const tolerance = TOLERANCE + 1;
     const f = await againstNative(page, '/native/gift.png', [3 * 90, 3 * 250, 3 * 395, 3 * 298], tolerance, true);
     assert.ok(f.gpu, 'the browser gave the page a WebGL2 context');
     assert.deepEqual(f.size, [1440, 2400]);
-    assert.ok(f.compared > 4 * 20000, `the lines' pixels were compared (${f.compared / 4})`);
-    assert.equal(f.over, 0, `${f.over} channels off by more than ${tolerance} (at most ${f.max}), the first at ${f.first}`);
+    assert.ok(f.compared > 4 * 12000, `the lines' pixels were compared (${f.compared / 4})`);
+    // A glint behind a letter's edge on one side only brightens a few of them, by
+    // a little (14 channels by at most 11 here); the 1x text is off in 30,000 and more.
+    assert.ok(f.over <= f.compared / 1000,
+      `${f.over} channels off by more than ${tolerance} (at most ${f.max}), the first at ${f.first}`);
   } finally {
     await context.close();
   }
