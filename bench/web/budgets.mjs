@@ -105,9 +105,15 @@ async function traceWalk(browser, site, walk, rate) {
       const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
       frames.push(...framesOf(trace.traceEvents));
     };
+    // The document the page held before (the blank one a new page opens with) is torn
+    // down a second after the page leaves it, on the main thread the game then has
+    // (44-176 ms at 4x, the browser's work and not the game's): the game is opened
+    // from a page of another site, which another renderer holds, as a player's
+    // browser opens it from wherever the link was.
+    await page.goto(`${site.url.replace('127.0.0.1', 'localhost')}build.json`);
+    await new Promise((r) => setTimeout(r, 1500));
     await page.tracing.start({ categories: TRACE_CATEGORIES });
-    if (walk.save) await page.reload();
-    else await page.goto(`${site.url}?seed=${SEED}`);
+    await page.goto(`${site.url}?seed=${SEED}`);
     await waitReady(page, 60000);
     let cut = CHUNK_FRAMES;
     await playWalk(page, walk, async (played) => {

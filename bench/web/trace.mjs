@@ -8,12 +8,16 @@
 // over the same spans. Beside each frame's wall time on the main thread, `cpu` is
 // the CPU time the thread itself got in it: on a machine others share, the wall time
 // also holds the waits for a core, and the throttling's pauses show in it alone.
+// The probe's own calls (PROBE_NAME, which a player's page does not run) are taken
+// out of the frame they ran in.
 
 export const TRACE_CATEGORIES = [
   'devtools.timeline',
   'disabled-by-default-devtools.timeline',
   'disabled-by-default-devtools.timeline.frame',
 ];
+
+const PROBE_NAME = 'silkwardProbeStamp';
 
 // Injected into the page before its own scripts: in each animation frame, a stamp
 // with the game's frame and room; a stamp when the page makes a
@@ -27,8 +31,8 @@ export function PAGE_PROBE() {
     waiting = { frame: window.silkward.frame() + frames, resolve };
   });
   // The game draws from its worker; the page's own frames carry the stamps.
-  const stamp = () => {
-    raf(stamp);
+  const silkwardProbeStamp = () => {  // PROBE_NAME: not counted as the page's work
+    raf(silkwardProbeStamp);
     const s = window.silkward;
     if (!s || !s.frame || s.ended) return;
     const frame = s.frame();
@@ -40,7 +44,7 @@ export function PAGE_PROBE() {
       w.resolve(frame);
     }
   };
-  raf(stamp);
+  raf(silkwardProbeStamp);
   const objectUrl = URL.createObjectURL;
   URL.createObjectURL = function createObjectURL(blob) {
     if (blob && blob.type === 'image/png') console.timeStamp('silkward picture');
@@ -68,11 +72,12 @@ export function framesOf(events) {
   if (!first) return [];
   const main = `${first.pid}:${first.tid}`;
 
-  const begins = [], tasks = [], stamps = [], raster = [], worker = [];
+  const begins = [], tasks = [], stamps = [], raster = [], worker = [], probe = [];
   for (const e of events) {
     const thread = `${e.pid}:${e.tid}`;
     if (thread === main) {
       if (e.name === 'BeginMainThreadFrame') begins.push(e.ts);
+      else if (e.name === 'FunctionCall' && e.ph === 'X' && e.args?.data?.functionName === PROBE_NAME) probe.push(e);
       else if (e.name === 'RunTask' && e.ph === 'X') tasks.push(e);
       else if (e.name === 'TimeStamp' && String(e.args?.data?.message).startsWith('silkward ')) stamps.push(e);
     } else if (e.ph === 'X' && ((e.pid === first.pid && e.name === 'RasterTask') ||
@@ -102,6 +107,13 @@ export function framesOf(events) {
     for (const r of events) {
       const i = lastAtMost(begins, r.ts);
       if (i >= 0) frames[i][field] += r.dur / 1000;
+    }
+  }
+  for (const p of probe) {
+    const i = lastAtMost(begins, p.ts + p.dur);
+    if (i >= 0) {
+      frames[i].main = Math.max(0, frames[i].main - p.dur / 1000);
+      frames[i].cpu = Math.max(0, frames[i].cpu - (p.tdur ?? p.dur) / 1000);
     }
   }
   for (const s of stamps) {
