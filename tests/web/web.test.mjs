@@ -4,6 +4,7 @@
 // back gesture asks the quit question; and its replay mode draws the very same
 // frames and dumps the very same state as the native headless game.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -663,6 +664,71 @@ describe("the phone's services in the browser", () => {
       await page.bringToFront();
       await page.waitForFunction(() => window.silkward.audio().state === 'running', { timeout: 5000 });
       await waitFrames(page, 10);
+    });
+  });
+
+  // The music is decoded in a worker of its own and played on the audio thread: its
+  // samples are the reference decoder's (opusdec), the encoder's priming and the last
+  // page's end cut as the file says, and the track plays, aloud, from the first touch.
+  test('the music is decoded off the page to the reference decoder\'s samples and plays from its worklet', async () => {
+    const build = JSON.parse(readFileSync(path.join(SITE, 'build.json'), 'utf8'));
+    const track = build.sounds.find((s) => s.name === 'snd_music0');
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'silkward-music-'));
+    try {
+      const wav = path.join(dir, 'music.wav');
+      execFileSync('opusdec', ['--quiet', '--rate', '48000', '--no-dither', path.join(SITE, track.url), wav]);
+      const ref = readFileSync(wav);
+      const data = ref.indexOf('data', 12);
+      const samples = new Int16Array(ref.buffer.slice(ref.byteOffset + data + 8, ref.byteOffset + data + 8 + ref.readUInt32LE(data + 4)));
+      await withPhone(browser, async ({ page }) => {
+        await page.goto(site.url);
+        await waitReady(page);
+        const STEP = 97;
+        const got = await page.evaluate((music, url, step) => new Promise((resolve) => {
+          const decoder = new Worker(music.decoder);
+          const line = new MessageChannel();
+          line.port1.onmessage = (e) => {
+            decoder.terminate();
+            if (e.data.error) return resolve({ error: e.data.error });
+            const pcm = new Int16Array(e.data.samples, e.data.offset * 2, e.data.frames * e.data.channels);
+            resolve({ frames: e.data.frames, channels: e.data.channels, every: Array.from(pcm.filter((_, i) => i % step === 0)) });
+          };
+          decoder.postMessage({ url: new URL(url, location.href).href, version: '', port: line.port2 }, [line.port2]);
+        }), build.music, track.url, STEP);
+        assert.equal(got.error, undefined);
+        assert.equal(got.channels, 2);
+        assert.equal(got.frames * 2, samples.length, 'as many samples as the reference decoder gives');
+        let worst = 0;
+        got.every.forEach((v, k) => { worst = Math.max(worst, Math.abs(v - samples[k * STEP])); });
+        assert.ok(worst <= 2, `within 2 of the reference decoder's samples (off by ${worst})`);
+
+        await waitRoom(page, 'room_start');
+        await page.waitForFunction(() => window.silkward.audio().decoded.includes('snd_music0'), { timeout: 10000 });
+        await tapRoom(page, 240, 100);
+        await page.waitForFunction(() => window.silkward.audio().state === 'running', { timeout: 5000 });
+        const first = (await page.evaluate(() => window.silkward.music())).snd_music0;
+        await new Promise((r) => setTimeout(r, 400));
+        const then = (await page.evaluate(() => window.silkward.music())).snd_music0;
+        assert.equal(then.frames, got.frames);
+        assert.ok(then.playing && then.pos > first.pos + 4800, `the track goes on (${first.pos} then ${then.pos})`);
+        assert.ok(then.peak > 0.05, `and is heard (peak ${then.peak})`);
+      });
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('where the music\'s worklet cannot be had, the music plays from its file', async () => {
+    await withPhone(browser, async ({ page }) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (/music-worklet\./.test(r.url()) ? r.abort() : r.continue()));
+      await page.goto(site.url);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await page.waitForFunction(() => window.silkward.audio().decoded.includes('snd_music0'), { timeout: 10000 });
+      assert.deepEqual(await page.evaluate(() => window.silkward.music()), {}, 'no track in a worklet');
+      await tapRoom(page, 240, 100);
+      await page.waitForFunction(() => window.silkward.audio().playing.includes('snd_music0'), { timeout: 5000 });
     });
   });
 

@@ -208,9 +208,11 @@ def ordered_art(art, order):
 
 
 def bundle_scripts(page, out, esbuild):
-    """The page's modules as one minified script, and the game's worker as another,
-    each with a source map beside it."""
-    for entry, name in [("main.js", "app.js"), (os.path.join("worker", "main.js"), "game.js")]:
+    """The page's modules as one minified script, and the game's worker, the music's
+    decoder and its worklet each as another, each with a source map beside it."""
+    for entry, name in [("main.js", "app.js"), (os.path.join("worker", "main.js"), "game.js"),
+                        (os.path.join("music", "decoder.js"), "music.js"),
+                        (os.path.join("music", "worklet.js"), "music-worklet.js")]:
         subprocess.run([esbuild, os.path.join(page, "js", entry), "--bundle", "--format=iife", "--minify",
                         "--sourcemap", "--target=es2020", "--log-level=warning", "--legal-comments=none",
                         "--outfile=" + os.path.join(out, name)], check=True)
@@ -313,6 +315,8 @@ def main():
 
     app = site.script(os.path.join(stage, "app.js"), "app.js")
     worker = site.script(os.path.join(stage, "game.js"), "game.js")
+    music = {"decoder": site.script(os.path.join(stage, "music.js"), "music.js"),
+             "worklet": site.script(os.path.join(stage, "music-worklet.js"), "music-worklet.js")}
     css = site.publish(os.path.join(args.page, "app.css"), "app.css")
     script = site.publish(os.path.join(args.game, "silkward.js"), "silkward.js")
     wasm = site.publish(os.path.join(args.game, "silkward.wasm"), "silkward.wasm")
@@ -333,7 +337,9 @@ def main():
         # The pack is fetched as its gzipped copy: hosts do not compress its type.
         "files": [{"url": pack_url, "path": "/game/silkward.pak", "gzipped": True, "size": len(pack_bytes)},
                   {"url": frames_url, "path": "/game/silkward.pak", "gzipped": True, "at": split, "later": True}],
-        # Music streams from its file as it plays; effects are decoded once.
+        # Music is decoded by a worker of its own and played by a worklet (or, where a
+        # browser cannot, streamed from its file as it plays); effects are decoded once.
+        "music": music,
         "sounds": [{"name": n, "url": site.publish(os.path.join(stage, "sounds", n + ".opus"), f"sounds/{n}.opus"),
                     "stream": n in MUSIC} for n in sounds],
         # A phone fetches the one of its density; the service worker keeps the one it fetched.
@@ -384,7 +390,7 @@ def main():
         manifest["screenshots"] = shots
     site.write("manifest.webmanifest", json.dumps(manifest, indent=1))
 
-    cached = ["index.html", "manifest.webmanifest", app, worker, css, script, wasm, pack_url + ".gz"] + \
+    cached = ["index.html", "manifest.webmanifest", app, worker, *music.values(), css, script, wasm, pack_url + ".gz"] + \
         [s["url"] for s in build["sounds"]] + icons
     digest = hashlib.sha256()
     for name in sorted(cached + list(later.values())):

@@ -1,9 +1,10 @@
 // Sound. One gain per sound, shared by all its playing instances, as the game
 // expects. Browsers let a page make sound only after a touch, so the context starts
 // at the first one; the music that should be playing by then starts with it.
-// Effects are decoded once and played from memory; music is played from its file
-// as it goes (a media element into its gain): decoded whole, a minute of music is
-// tens of megabytes the page's thread would take in at once.
+// Effects are decoded once and played from memory. Music is decoded in a worker of
+// its own and played by a worklet on the audio thread (music/), so that the page's
+// thread never carries it; where the browser cannot, from its file as it goes, by a
+// media element into its gain (which costs the page's thread a good deal as it loads).
 import { log } from './page.js';
 
 const audio = {
@@ -37,16 +38,10 @@ export function setGain(name, gain) {
   if (g) g.gain.setValueAtTime(Math.min(1, Math.max(0, gain)), audio.ctx.currentTime);
 }
 
-function startStream(stream, loop) {
-  stream.el.loop = loop;
-  stream.el.currentTime = 0;
-  stream.el.play().catch((e) => log(`sound: ${e.message}`));
-}
-
 function startSource(name, loop) {
   const stream = audio.streams.get(name);
   if (stream) {
-    if (stream.ready && audio.unlocked && audio.ctx.state !== 'closed') startStream(stream, loop);
+    if (stream.ready && audio.unlocked && audio.ctx.state !== 'closed') stream.start(loop);
     return;
   }
   const buffer = audio.buffers.get(name);
@@ -64,7 +59,7 @@ function startSource(name, loop) {
 
 function loopPlaying(name) {
   const stream = audio.streams.get(name);
-  if (stream) return !stream.el.paused && stream.el.loop;
+  if (stream) return stream.playing() && stream.looping();
   const set = audio.sources.get(name);
   return !!set && [...set].some((s) => s.loop);
 }
@@ -85,37 +80,164 @@ export function prepareAudio() {
   audioContext();
 }
 
-// One sound at a time, in the order given: fetching and decoding all of them at once
-// would take the page's thread for several frames just as the game comes in.
-function loadStream(name, bytes) {
+// A track played by a media element from its bytes.
+function elementStream(name, bytes) {
   const el = new Audio();
-  const stream = { el, ready: false, resume: false };
-  audio.streams.set(name, stream);
+  const stream = {
+    ready: false, resume: false,
+    playing: () => !el.paused,
+    looping: () => el.loop,
+    start(loop) {
+      el.loop = loop;
+      el.currentTime = 0;
+      el.play().catch((e) => log(`sound: ${e.message}`));
+    },
+    stop() {
+      el.pause();
+      stream.resume = false;
+    },
+    hide() {
+      if (el.paused) return;
+      stream.resume = true;
+      el.pause();
+    },
+    show() {
+      if (!stream.resume) return;
+      stream.resume = false;
+      el.play().catch(() => {});
+    },
+  };
   el.preload = 'auto';
   audio.ctx.createMediaElementSource(el).connect(gainNode(name));
   return new Promise((ok, no) => {
     el.addEventListener('canplay', () => {
       stream.ready = true;
-      ok();
+      ok(stream);
     }, { once: true });
     el.addEventListener('error', () => no(new Error('cannot be played')), { once: true });
     el.src = URL.createObjectURL(new Blob([bytes], { type: 'audio/ogg' }));
   });
 }
 
-// `bytesOf(url)` fetches a sound's file as an ArrayBuffer.
-export async function loadSounds(list, bytesOf) {
-  if (!audioContext()) return;
-  for (const { name, url, stream } of list) {
+// The music's worklet and decoder, once: null where the browser has not the means.
+let musicPlayer = null;
+function musicParts(music) {
+  if (!musicPlayer) {
+    musicPlayer = (async () => {
+      if (!music || !audio.ctx.audioWorklet || typeof AudioWorkletNode !== 'function' || typeof Worker !== 'function') return null;
+      await audio.ctx.audioWorklet.addModule(music.worklet);
+      return { decoder: new Worker(music.decoder), version: music.version };
+    })().catch((e) => {
+      log(`music: ${e.message}`);
+      return null;
+    });
+  }
+  return musicPlayer;
+}
+
+// A track played by the music worklet, its samples decoded by the decoder; fails
+// (and the media element plays it) where the browser cannot decode it there.
+function workletStream(name, url, parts) {
+  const node = new AudioWorkletNode(audio.ctx, 'silkward-music', { numberOfInputs: 0, outputChannelCount: [2] });
+  const line = new MessageChannel();
+  let playing = false, looping = false, peeked = null;
+  const stream = {
+    ready: false,
+    playing: () => playing,
+    looping: () => looping,
+    start(loop) {
+      playing = true;
+      looping = loop;
+      node.port.postMessage({ play: loop });
+    },
+    stop() {
+      playing = false;
+      node.port.postMessage({ stop: true });
+    },
+    // The context stops with the page hidden, and the worklet with it.
+    hide() {},
+    show() {},
+    // Where the track is and how loud it has been since the last look (for tests).
+    peek: () => new Promise((ok) => {
+      peeked = ok;
+      node.port.postMessage({ peek: true });
+    }),
+  };
+  return new Promise((ok, no) => {
+    node.port.onmessage = (e) => {
+      const m = e.data;
+      if (m.ready) {
+        node.connect(gainNode(name));
+        stream.ready = true;
+        ok(stream);
+      } else if (m.error) {
+        node.port.close();
+        no(new Error(m.error));
+      } else if (m.ended) playing = false;
+      else if (m.peek && peeked) {
+        peeked(m.peek);
+        peeked = null;
+      }
+    };
+    node.port.postMessage({ source: line.port1 }, [line.port1]);
+    parts.decoder.postMessage({ url: new URL(url, location.href).href, version: parts.version, port: line.port2 }, [line.port2]);
+  });
+}
+
+async function loadStream(name, url, bytesOf, music) {
+  const parts = await musicParts(music);
+  if (parts) {
     try {
-      const bytes = await bytesOf(url);
-      if (stream) await loadStream(name, bytes);
-      else audio.buffers.set(name, await new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)));
+      return await workletStream(name, url, parts);
+    } catch (e) {
+      log(`music ${name}: ${e.message}; played from its file instead`);
+    }
+  }
+  return elementStream(name, await bytesOf(url));
+}
+
+// The music, from as early as the page knows where it is: it is decoded in a worker
+// of its own while the game starts, and its worklet is set up before the page's first
+// frames. `music` says where the decoder and the worklet are ({ decoder, worklet,
+// version }); `bytesOf(url)` fetches a track's file where a media element plays it.
+export async function loadMusic(tracks, music, bytesOf) {
+  if (!audioContext()) return;
+  for (const { name, url } of tracks) {
+    try {
+      audio.streams.set(name, await loadStream(name, url, bytesOf, music));
       if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
     } catch (e) {
       log(`sound ${name}: ${e && e.message ? e.message : e}`);
     }
   }
+  musicParts(music).then((parts) => parts && parts.decoder.terminate());
+}
+
+// Until the page has drawn its next frame.
+const nextFrame = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+
+// The effects, one at a time, in the order given, at most one a frame: each decoded
+// sound's end takes the page's thread for a few milliseconds, and all of them at once
+// would take it for several frames just as the game comes in.
+// `bytesOf(url)` fetches a sound's file as an ArrayBuffer.
+export async function loadSounds(list, bytesOf) {
+  if (!audioContext()) return;
+  for (const { name, url } of list) {
+    await nextFrame();
+    try {
+      const bytes = await bytesOf(url);
+      audio.buffers.set(name, await new Promise((ok, no) => audio.ctx.decodeAudioData(bytes, ok, no)));
+      if (audio.loops.has(name) && !loopPlaying(name)) startSource(name, true);
+    } catch (e) {
+      log(`sound ${name}: ${e && e.message ? e.message : e}`);
+    }
+  }
+}
+
+// How far each track of music played by the worklet is, and how loud it was.
+export function musicPeek() {
+  return Promise.all([...audio.streams].filter(([, s]) => s.peek).map(([name, s]) => s.peek().then((p) => [name, p])))
+    .then(Object.fromEntries);
 }
 
 export function play(name, loop, gain) {
@@ -127,10 +249,7 @@ export function play(name, loop, gain) {
 export function stop(name) {
   audio.loops.delete(name);
   const stream = audio.streams.get(name);
-  if (stream) {
-    stream.el.pause();
-    stream.resume = false;
-  }
+  if (stream) stream.stop();
   const set = audio.sources.get(name);
   if (!set) return;
   for (const src of set) {
@@ -147,20 +266,15 @@ export function stopAll() {
 export function pauseAudio(paused) {
   if (!audio.ctx) return;
   for (const stream of audio.streams.values()) {
-    if (paused && !stream.el.paused) {
-      stream.resume = true;
-      stream.el.pause();
-    } else if (!paused && stream.resume && audio.unlocked) {
-      stream.resume = false;
-      stream.el.play().catch(() => {});
-    }
+    if (paused) stream.hide();
+    else if (audio.unlocked) stream.show();
   }
   if (paused) audio.ctx.suspend().catch(() => {});
   else if (audio.unlocked) audio.ctx.resume().catch(() => {});
 }
 
 export function closeAudio() {
-  for (const stream of audio.streams.values()) stream.el.pause();
+  for (const stream of audio.streams.values()) stream.stop();
   if (audio.ctx) audio.ctx.close().catch(() => {});
 }
 
@@ -168,7 +282,7 @@ export function audioState() {
   return {
     state: audio.ctx ? audio.ctx.state : 'none',
     playing: [...[...audio.sources].filter(([, set]) => set.size).map(([name]) => name),
-      ...[...audio.streams].filter(([, s]) => !s.el.paused).map(([name]) => name)].sort(),
+      ...[...audio.streams].filter(([, s]) => s.playing()).map(([name]) => name)].sort(),
     decoded: [...audio.buffers.keys(), ...[...audio.streams].filter(([, s]) => s.ready).map(([name]) => name)].sort(),
   };
 }

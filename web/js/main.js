@@ -6,7 +6,7 @@
 //
 // With ?report=1 the worker instead replays an input script as fast as it can, as
 // the headless runner does, and the page shows the state dump and the last frame.
-import { audioState, closeAudio, loadSounds, pauseAudio, prepareAudio, stopAll } from './audio.js';
+import { audioState, closeAudio, loadMusic, loadSounds, musicPeek, pauseAudio, prepareAudio, stopAll } from './audio.js';
 import { call, on, send } from './bridge.js';
 import { armBackGesture } from './input.js';
 import { fail, log, page, reportMode } from './page.js';
@@ -42,6 +42,8 @@ Object.assign(page, {
   room: () => state.room,
   frame: () => state.frame,
   audio: audioState,
+  // Each track the music worklet holds: where it is, and how loud it has been since the last look.
+  music: musicPeek,
   notice: noticeText,
   dump: () => call('dump').then((text) => JSON.parse(text)),
   flush: () => call('flush'),
@@ -60,15 +62,19 @@ Object.assign(page, {
 
 on('log', log);
 on('failed', (message) => fail(`Silkward Studio: ${message}`));
-on('build', (build) => { page.build = build; });
-// The sounds come behind the game's first frame, the title's music first, fetched by
-// the game's worker (which keeps them in the version's cache too): a body finishing
-// takes the thread that fetched it for a while, and the page's thread is the
-// player's.
+const soundBytes = (url) => call('soundBytes', url).then((bytes) => bytes.buffer);
+// The music is decoded off the page's thread from the start, the title's first; the
+// effects come behind the game's first frame, fetched by the game's worker (which
+// keeps them in the version's cache too): a body finishing takes the thread that
+// fetched it for a while, and the page's thread is the player's.
+on('build', (build) => {
+  page.build = build;
+  const tracks = build.sounds.filter((s) => s.stream).sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0'));
+  loadMusic(tracks, build.music && { ...build.music, version: build.version }, soundBytes);
+});
 on('shown', () => {
   shown();
-  loadSounds([...page.build.sounds].sort((a, b) => (b.name === 'snd_music0') - (a.name === 'snd_music0')),
-    (url) => call('soundBytes', url).then((bytes) => bytes.buffer));
+  if (page.build) loadSounds(page.build.sounds.filter((s) => !s.stream), soundBytes);
 });
 on('waiting', (message) => (message ? showWaiting(message) : stopWaiting()));
 on('persist', () => { if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {}); });
