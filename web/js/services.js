@@ -51,13 +51,12 @@ document.getElementById('interstitial-close').addEventListener('click', closeInt
 
 // Sideways, the bars beside the game are a little narrower than a banner on some
 // phones: the banner is made small enough to stand beside the game, not over it.
-function fitBanner() {
-  const vw = window.innerWidth, vh = window.innerHeight;
+function fitBanner(vw = window.innerWidth, vh = window.innerHeight) {
   const beside = (vw - (vh * 3) / 5) / 2, width = parseFloat(banner.style.width) || 0;
   const scale = vw > vh && width > beside ? Math.max(0.5, beside / width) : 1;
   banner.style.transform = scale < 1 ? `scale(${scale})` : '';
 }
-window.addEventListener('resize', fitBanner);
+window.addEventListener('resize', () => fitBanner());
 
 export function canDownload() {
   return typeof Blob === 'function' && typeof URL.createObjectURL === 'function' &&
@@ -195,9 +194,12 @@ export const hooks = {
   },
   // The game places the banner by the display's size; it keeps to the edges it was
   // put nearest, so that it goes along when the phone is turned.
+  // (The page's size is read before anything on it changes: read after, it would make
+  // the page lay itself out there and then, inside the game's message.)
   banner(visible, x, y, w, h) {
+    const vw = window.innerWidth, vh = window.innerHeight;
     banner.hidden = !visible;
-    const right = window.innerWidth - (x + w), bottom = window.innerHeight - (y + h);
+    const right = vw - (x + w), bottom = vh - (y + h);
     const place = (near, far, nearName, farName) => {
       banner.style[near <= far ? nearName : farName] = `${Math.max(0, Math.min(near, far))}px`;
       banner.style[near <= far ? farName : nearName] = '';
@@ -206,7 +208,7 @@ export const hooks = {
     banner.style.transformOrigin = `${place(x, right, 'left', 'right')} ${place(y, bottom, 'top', 'bottom')}`;
     banner.style.width = `${w}px`;
     banner.style.height = `${h}px`;
-    fitBanner();
+    fitBanner(vw, vh);
   },
   interstitial(show) {
     interstitial.hidden = !show;
