@@ -171,8 +171,10 @@ FrameCache::Block FrameCache::block(size_t words) {
 
 void FrameCache::recycle(Block b) {
     // Blocks under 256 KB come from the heap's own pages; a few of the big ones, a
-    // full-screen backdrop's among them, are worth keeping.
-    constexpr size_t kBig = (256u << 10) / 4, kKept = (4u << 20) / 4;
+    // full-screen backdrop's among them, are worth keeping. They are kept beside the
+    // decoded frames' budget, so no more than about a backdrop's worth: more of them
+    // saved few faults and took the headless game over its memory goal.
+    constexpr size_t kBig = (256u << 10) / 4, kKept = (2u << 20) / 4;
     if (b.size < kBig || b.size > kKept) return;
     while (spare_words_ + b.size > kKept) {
         spare_words_ -= spare_.front().size;
