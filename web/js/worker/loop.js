@@ -10,6 +10,8 @@ import { flush, flushBusy } from './storage.js';
 
 const TICK_MS = 1000 / 60;
 const MAX_STEPS = 3;
+const STATE_MS = 100;
+let toldRoom = null, toldAt = -Infinity;
 let pending = 0, last = null, paused = false, ended = false, driven = false, titled = false;
 
 const nextFrame = self.requestAnimationFrame
@@ -48,7 +50,15 @@ export function tick(ts) {
   if (steps) {
     present();
     const where = room();
-    post('state', { frame: game._sw_web_frame(), room: where });
+    // The page hears of a new room at once, and of the game's frame every tenth of a
+    // second: a message every frame would cost its thread a task a frame, a good part
+    // of a slow phone's frame. (Its `settle` asks for both exactly.)
+    const now = performance.now();
+    if (where !== toldRoom || now - toldAt >= STATE_MS) {
+      post('state', { frame: game._sw_web_frame(), room: where });
+      toldRoom = where;
+      toldAt = now;
+    }
     if (!titled && where === 'room_start') {
       titled = true;
       post('title', performance.timeOrigin + performance.now());
