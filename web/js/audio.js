@@ -68,11 +68,20 @@ function startWantedLoops() {
   for (const name of audio.loops) if (!loopPlaying(name)) startSource(name, true);
 }
 
+// The player's first touch or key: from then on the game's sounds are started, on
+// a context that runs once the browser lets it.
 export function unlockAudio() {
   if (audio.unlocked || !audioContext()) return;
   audio.unlocked = true;
-  audio.ctx.resume().catch(() => {});
   startWantedLoops();
+}
+
+// A browser lets a page start its sound at a touch's end, a click or a key, not at a
+// finger's first contact: the context is resumed there, which also keeps its cost out
+// of the frame that hears the touch begin.
+export function resumeAudio() {
+  if (!audio.unlocked || !audio.ctx || audio.ctx.state !== 'suspended' || document.hidden) return;
+  audio.ctx.resume().catch(() => {});
 }
 
 // The context is made at the start, before any touch, so it waits for one.

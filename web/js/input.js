@@ -1,6 +1,6 @@
 // The finger and the back key. One finger plays: the first pointer down is followed
 // until it lifts, and any other finger meanwhile is ignored.
-import { unlockAudio } from './audio.js';
+import { resumeAudio, unlockAudio } from './audio.js';
 import { send } from './bridge.js';
 import { page } from './page.js';
 import { roomPoint, touch } from './screen.js';
@@ -36,7 +36,11 @@ for (const type of ['contextmenu', 'selectstart', 'dragstart'])
 for (const type of ['dblclick', 'gesturestart']) touch.addEventListener(type, (e) => e.preventDefault());
 touch.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 document.addEventListener('pointerdown', unlockAudio, { capture: true });
-document.addEventListener('keydown', unlockAudio, { capture: true });
+document.addEventListener('pointerup', resumeAudio, { capture: true });
+document.addEventListener('keydown', () => {
+  unlockAudio();
+  resumeAudio();
+}, { capture: true });
 
 // The back key (Escape or Backspace on a keyboard, as on the desktop): a question
 // open is answered no, an open interstitial closed, and otherwise the game hears it
