@@ -219,7 +219,8 @@ export async function loadMusic(tracks, music, bytesOf) {
       log(`sound ${name}: ${e && e.message ? e.message : e}`);
     }
   }
-  musicParts(music).then((parts) => parts && parts.decoder.terminate());
+  // Every track is in: the decoder has nothing left to do.
+  if (musicPlayer) musicPlayer.then((parts) => parts && parts.decoder.terminate());
 }
 
 // Until the page has drawn its next frame.
