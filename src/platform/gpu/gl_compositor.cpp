@@ -23,6 +23,10 @@ void main() {
 }
 )";
 
+// Each kind of draw has a program of its own, the others' code left out by the
+// preprocessor: a GPU that is the CPU (Mesa's llvmpipe, SwiftShader) runs both sides
+// of a branch for every pixel, so one program for all would pay the bicubic's nine
+// samples on every pixel of the screen.
 const char* const kFragment = R"(
 precision highp float;
 in vec2 v_uv;
@@ -30,9 +34,8 @@ uniform sampler2D u_tex;
 uniform vec4 u_mod;
 uniform vec4 u_clamp;
 uniform int u_swap;
-uniform int u_mirror;
-uniform int u_cubic;
 out vec4 o_colour;
+#if CUBIC
 // Catmull-Rom's weights of the four texels about places `f` past the second's centre.
 void weights(vec2 f, out vec2 w0, out vec2 w1, out vec2 w2, out vec2 w3) {
     w0 = f * (-0.5 + f * (1.0 - 0.5 * f));
@@ -40,34 +43,35 @@ void weights(vec2 f, out vec2 w0, out vec2 w1, out vec2 w2, out vec2 w3) {
     w2 = f * (0.5 + f * (2.0 - 1.5 * f));
     w3 = f * f * (-0.5 + 0.5 * f);
 }
+#endif
 void main() {
     vec2 uv = v_uv;
-    if (u_mirror != 0) {
-        vec2 half_texel = 0.5 / vec2(textureSize(u_tex, 0));
-        uv = mix(u_clamp.xy - half_texel, u_clamp.zw + half_texel, 1.0 - abs(mod(uv, 2.0) - 1.0));
-    }
+#if MIRROR
+    vec2 half_texel = 0.5 / vec2(textureSize(u_tex, 0));
+    uv = mix(u_clamp.xy - half_texel, u_clamp.zw + half_texel, 1.0 - abs(mod(uv, 2.0) - 1.0));
+#endif
     vec4 t;
-    if (u_cubic != 0) {
-        // Bicubic: a picture shown smaller than it was drawn keeps its edges crisp,
-        // where the linear filter would blur them by up to a pixel.
-        // The middle two texels of each row and column are one linear sample placed
-        // between them by their weights, so the 4 x 4 texels take 3 x 3 samples.
-        vec2 size = vec2(textureSize(u_tex, 0));
-        vec2 centre = floor(uv * size - 0.5) + 0.5;
-        vec2 w0, w1, w2, w3;
-        weights(uv * size - centre, w0, w1, w2, w3);
-        vec2 w12 = w1 + w2;
-        vec2 at[3] = vec2[3]((centre - 1.0) / size, (centre + w2 / w12) / size, (centre + 2.0) / size);
-        vec2 w[3] = vec2[3](w0, w12, w3);
-        t = vec4(0.0);
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                t += w[i].x * w[j].y * texture(u_tex, clamp(vec2(at[i].x, at[j].y), u_clamp.xy, u_clamp.zw));
-        t = clamp(t, 0.0, 1.0);
-        t.rgb = min(t.rgb, vec3(t.a));  // still premultiplied
-    } else {
-        t = texture(u_tex, clamp(uv, u_clamp.xy, u_clamp.zw));
-    }
+#if CUBIC
+    // Bicubic: a picture shown smaller than it was drawn keeps its edges crisp,
+    // where the linear filter would blur them by up to a pixel.
+    // The middle two texels of each row and column are one linear sample placed
+    // between them by their weights, so the 4 x 4 texels take 3 x 3 samples.
+    vec2 size = vec2(textureSize(u_tex, 0));
+    vec2 centre = floor(uv * size - 0.5) + 0.5;
+    vec2 w0, w1, w2, w3;
+    weights(uv * size - centre, w0, w1, w2, w3);
+    vec2 w12 = w1 + w2;
+    vec2 at[3] = vec2[3]((centre - 1.0) / size, (centre + w2 / w12) / size, (centre + 2.0) / size);
+    vec2 w[3] = vec2[3](w0, w12, w3);
+    t = vec4(0.0);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            t += w[i].x * w[j].y * texture(u_tex, clamp(vec2(at[i].x, at[j].y), u_clamp.xy, u_clamp.zw));
+    t = clamp(t, 0.0, 1.0);
+    t.rgb = min(t.rgb, vec3(t.a));  // still premultiplied
+#else
+    t = texture(u_tex, clamp(uv, u_clamp.xy, u_clamp.zw));
+#endif
     if (u_swap != 0) t = t.bgra;
     o_colour = t * u_mod;
 }
@@ -107,15 +111,16 @@ GlCompositor::~GlCompositor() {
     if (white_) gl_.DeleteTextures(1, &white_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-    if (program_) gl_.DeleteProgram(program_);
+    for (const Program& p : programs_)
+        if (p.id) gl_.DeleteProgram(p.id);
 }
 
 bool GlCompositor::init(std::string& error) {
     const char* version = gl_.es ? "#version 300 es\n" : "#version 330 core\n";
-    auto compile = [&](GLenum kind, const char* body) -> GLuint {
+    auto compile = [&](GLenum kind, const char* defines, const char* body) -> GLuint {
         const GLuint s = gl_.CreateShader(kind);
-        const char* parts[2] = {version, body};
-        gl_.ShaderSource(s, 2, parts, nullptr);
+        const char* parts[3] = {version, defines, body};
+        gl_.ShaderSource(s, 3, parts, nullptr);
         gl_.CompileShader(s);
         GLint ok = 0;
         gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -128,35 +133,42 @@ bool GlCompositor::init(std::string& error) {
         }
         return s;
     };
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragment) : 0;
-    if (!vs || !fs) {
-        if (vs) gl_.DeleteShader(vs);
-        return false;
+    const GLuint vs = compile(GL_VERTEX_SHADER, "", kVertex);
+    if (!vs) return false;
+    const char* const defines[kPrograms] = {"#define MIRROR 0\n#define CUBIC 0\n", "#define MIRROR 1\n#define CUBIC 0\n",
+                                            "#define MIRROR 0\n#define CUBIC 1\n"};
+    for (int i = 0; i < kPrograms; ++i) {
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, defines[i], kFragment);
+        if (!fs) {
+            gl_.DeleteShader(vs);
+            return false;
+        }
+        Program& p = programs_[i];
+        p.id = gl_.CreateProgram();
+        gl_.AttachShader(p.id, vs);
+        gl_.AttachShader(p.id, fs);
+        gl_.BindAttribLocation(p.id, 0, "a_pos");
+        gl_.BindAttribLocation(p.id, 1, "a_uv");
+        gl_.LinkProgram(p.id);
+        gl_.DeleteShader(fs);
+        GLint linked = 0;
+        gl_.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[512] = {};
+            gl_.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            error = std::string("the shaders do not link: ") + log;
+            gl_.DeleteShader(vs);
+            return false;
+        }
+        p.u_size = gl_.GetUniformLocation(p.id, "u_size");
+        p.u_tex = gl_.GetUniformLocation(p.id, "u_tex");
+        p.u_mod = gl_.GetUniformLocation(p.id, "u_mod");
+        p.u_clamp = gl_.GetUniformLocation(p.id, "u_clamp");
+        p.u_swap = gl_.GetUniformLocation(p.id, "u_swap");
+        gl_.UseProgram(p.id);
+        gl_.Uniform1i(p.u_tex, 0);
     }
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.BindAttribLocation(program_, 0, "a_pos");
-    gl_.BindAttribLocation(program_, 1, "a_uv");
-    gl_.LinkProgram(program_);
     gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[512] = {};
-        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the shaders do not link: ") + log;
-        return false;
-    }
-    u_size_ = gl_.GetUniformLocation(program_, "u_size");
-    u_tex_ = gl_.GetUniformLocation(program_, "u_tex");
-    u_mod_ = gl_.GetUniformLocation(program_, "u_mod");
-    u_clamp_ = gl_.GetUniformLocation(program_, "u_clamp");
-    u_swap_ = gl_.GetUniformLocation(program_, "u_swap");
-    u_mirror_ = gl_.GetUniformLocation(program_, "u_mirror");
-    u_cubic_ = gl_.GetUniformLocation(program_, "u_cubic");
 
     gl_.GenVertexArrays(1, &vao_);
     gl_.BindVertexArray(vao_);
@@ -559,6 +571,16 @@ void GlCompositor::command_ops(const DrawList& frame, size_t from, size_t to, co
 
 }
 
+const GlCompositor::Program& GlCompositor::use_program(int which, int w, int h) {
+    const Program& p = programs_[which];
+    if (current_ != which) {
+        gl_.UseProgram(p.id);
+        gl_.Uniform2f(p.u_size, float(w), float(h));
+        current_ = which;
+    }
+    return p;
+}
+
 void GlCompositor::run_ops(const GameArea& a, unsigned framebuffer, size_t game_ops, bool clear_all) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, a.fb_w, a.fb_h);
@@ -567,9 +589,7 @@ void GlCompositor::run_ops(const GameArea& a, unsigned framebuffer, size_t game_
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
-    gl_.UseProgram(program_);
-    gl_.Uniform2f(u_size_, float(a.fb_w), float(a.fb_h));
-    gl_.Uniform1i(u_tex_, 0);
+    current_ = -1;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -592,12 +612,11 @@ void GlCompositor::run_ops(const GameArea& a, unsigned framebuffer, size_t game_
             gl_.Enable(GL_BLEND);
             gl_.BlendFunc(GL_ONE, op.blend == Blend::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         }
+        const Program& p = use_program(program_of(op), a.fb_w, a.fb_h);
         gl_.BindTexture(GL_TEXTURE_2D, op.texture);
-        gl_.Uniform4f(u_mod_, op.mod[0], op.mod[1], op.mod[2], op.mod[3]);
-        gl_.Uniform4f(u_clamp_, op.clamp[0], op.clamp[1], op.clamp[2], op.clamp[3]);
-        gl_.Uniform1i(u_swap_, op.swap ? 1 : 0);
-        gl_.Uniform1i(u_mirror_, op.mirror ? 1 : 0);
-        gl_.Uniform1i(u_cubic_, op.cubic ? 1 : 0);
+        gl_.Uniform4f(p.u_mod, op.mod[0], op.mod[1], op.mod[2], op.mod[3]);
+        gl_.Uniform4f(p.u_clamp, op.clamp[0], op.clamp[1], op.clamp[2], op.clamp[3]);
+        gl_.Uniform1i(p.u_swap, op.swap ? 1 : 0);
         gl_.DrawArrays(GL_TRIANGLE_STRIP, op.first, 4);
     }
     gl_.Disable(GL_SCISSOR_TEST);
@@ -819,20 +838,19 @@ void GlCompositor::draw_overlay(int fb_w, int fb_h) {
     const float p[4][2] = {{l, t}, {r, t}, {l, b}, {r, b}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     quad(op, p, uv);
-    gl_.UseProgram(program_);
     gl_.Viewport(0, 0, fb_w, fb_h);
-    gl_.Uniform2f(u_size_, float(fb_w), float(fb_h));
+    current_ = -1;
+    const Program& prog = use_program(kStraight, fb_w, fb_h);
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, overlay_);
-    gl_.Uniform4f(u_mod_, 1, 1, 1, 1);
-    gl_.Uniform4f(u_clamp_, 0, 0, 1, 1);
-    gl_.Uniform1i(u_swap_, 1);
-    gl_.Uniform1i(u_mirror_, 0);
-    gl_.Uniform1i(u_cubic_, 0);
+    gl_.Uniform4f(prog.u_mod, 1, 1, 1, 1);
+    gl_.Uniform4f(prog.u_clamp, 0, 0, 1, 1);
+    gl_.Uniform1i(prog.u_swap, 1);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -144,9 +144,20 @@ private:
     // The frame's calls, those the still holds copied from it.
     void game_ops(FrameRecorder& frames, const Assets& assets, const GameArea& a);
 
+    // A program for each kind of sampling: straight, mirrored past the crop, bicubic.
+    struct Program {
+        GLuint id = 0;
+        GLint u_size = -1, u_tex = -1, u_mod = -1, u_clamp = -1, u_swap = -1;
+    };
+    enum { kStraight, kMirrored, kCubic, kPrograms };
+    static int program_of(const Op& op) { return op.cubic ? kCubic : op.mirror ? kMirrored : kStraight; }
+    // Makes program `which` current, for drawing into a framebuffer of `w` x `h`.
+    const Program& use_program(int which, int w, int h);
+
     const GlApi& gl_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    GLint u_size_ = -1, u_tex_ = -1, u_mod_ = -1, u_clamp_ = -1, u_swap_ = -1, u_mirror_ = -1, u_cubic_ = -1;
+    Program programs_[kPrograms];
+    int current_ = -1;  // the program in use, within a run of ops
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::map<Key, Texture> textures_;
     std::list<Key> lru_;  // latest used first
     std::map<Key, std::list<Key>::iterator> lru_at_;
