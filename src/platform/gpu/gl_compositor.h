@@ -150,6 +150,7 @@ private:
         GLint u_size = -1, u_tex = -1, u_mod = -1, u_clamp = -1, u_swap = -1;
     };
     enum { kStraight, kMirrored, kCubic, kPrograms };
+    // No draw is both mirrored and bicubic: the bars are drawn straight at the screen's size.
     static int program_of(const Op& op) { return op.cubic ? kCubic : op.mirror ? kMirrored : kStraight; }
     // Makes program `which` current, for drawing into a framebuffer of `w` x `h`.
     const Program& use_program(int which, int w, int h);
