@@ -161,12 +161,11 @@ bool GlCompositor::init(std::string& error) {
             return false;
         }
         p.u_size = gl_.GetUniformLocation(p.id, "u_size");
-        p.u_tex = gl_.GetUniformLocation(p.id, "u_tex");
         p.u_mod = gl_.GetUniformLocation(p.id, "u_mod");
         p.u_clamp = gl_.GetUniformLocation(p.id, "u_clamp");
         p.u_swap = gl_.GetUniformLocation(p.id, "u_swap");
         gl_.UseProgram(p.id);
-        gl_.Uniform1i(p.u_tex, 0);
+        gl_.Uniform1i(gl_.GetUniformLocation(p.id, "u_tex"), 0);  // every draw samples unit 0
     }
     gl_.DeleteShader(vs);
 

@@ -147,7 +147,7 @@ private:
     // A program for each kind of sampling: straight, mirrored past the crop, bicubic.
     struct Program {
         GLuint id = 0;
-        GLint u_size = -1, u_tex = -1, u_mod = -1, u_clamp = -1, u_swap = -1;
+        GLint u_size = -1, u_mod = -1, u_clamp = -1, u_swap = -1;
     };
     enum { kStraight, kMirrored, kCubic, kPrograms };
     // No draw is both mirrored and bicubic: the bars are drawn straight at the screen's size.
