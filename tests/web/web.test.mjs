@@ -369,9 +369,18 @@ describe('the game in a phone browser', () => {
       await waitReady(page);
       await waitRoom(page, 'room_start');
       await waitFrames(page, 30);
+      // The closed question is laid out ahead of time: it must stay out of sight and let
+      // touches through to the game beneath it.
+      const closed = await page.evaluate(() => {
+        const d = document.getElementById('question'), b = document.getElementById('question-yes').getBoundingClientRect();
+        const under = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+        return { seen: d.checkVisibility({ visibilityProperty: true }), laidOut: b.width > 0, touches: d.contains(under) };
+      });
+      assert.deepEqual(closed, { seen: false, laidOut: true, touches: false });
       await page.goBack();
       await page.waitForFunction(() => document.getElementById('question').open, { timeout: 5000 });
       assert.equal(await page.$eval('#question-text', (e) => e.textContent), 'Do you really want to quit?');
+      assert.equal(await page.evaluate(() => document.getElementById('question').checkVisibility({ visibilityProperty: true })), true);
       assert.equal(new URL(page.url()).origin + '/', site.url, 'the page is still the game');
 
       // "No" goes back to the game; asking again and answering "Yes" ends it.

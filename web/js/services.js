@@ -20,7 +20,7 @@ function showQuestion() {
     if (question.dialog.open) question.dialog.close();
     return;
   }
-  question.text.textContent = q.text;
+  if (question.text.textContent !== q.text) question.text.textContent = q.text;
   if (!question.dialog.open) question.dialog.showModal();
 }
 
