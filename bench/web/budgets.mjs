@@ -148,11 +148,14 @@ async function measureFrames(browser, site, rate) {
   const pictures = all.filter((f) => f.picture);
   const others = all.filter((f) => !f.picture);
   const worst = [...others].sort((a, b) => b.main - a.main).slice(0, 8)
-    .map((f) => ({ walk: Object.keys(perWalk).find((k) => perWalk[k].frames.includes(f)), frame: f.key, room: f.room, main: f.main, raster: f.raster }));
+    .map((f) => ({ walk: Object.keys(perWalk).find((k) => perWalk[k].frames.includes(f)), frame: f.key, room: f.room, main: f.main, raster: f.raster, gc: f.gc }));
   return {
     rate,
     all: stats(all),
     worstOther: others.length ? Math.max(...others.map((f) => f.main)) : NaN,
+    // The same with each frame's garbage collections taken out: what the page's own code
+    // and the browser's handling of it cost (the game keeps drawing in its worker meanwhile).
+    worstOtherWithoutGc: others.length ? Math.max(...others.map((f) => f.main - f.gc)) : NaN,
     pictureFrames: pictures.map((f) => ({ frame: f.key, room: f.room, main: f.main, raster: f.raster })),
     worst,
     walks: Object.fromEntries(Object.entries(perWalk).map(([k, w]) => [k, {
@@ -262,6 +265,7 @@ try {
   if (frames[4]) {
     checks.push(['frame p99 at 4x', frames[4].all.main.p99, GOALS.p99At4, (v) => `${fmt(v)} ms`]);
     checks.push(['worst frame at 4x (no picture)', frames[4].worstOther, GOALS.worstAt4, (v) => `${fmt(v)} ms`]);
+    checks.push(['worst frame at 4x without collections', frames[4].worstOtherWithoutGc, GOALS.worstAt4, (v) => `${fmt(v)} ms`]);
     for (const p of frames[4].pictureFrames) {
       checks.push([`picture frame at 4x (${p.room})`, p.main, GOALS.pictureAt4, (v) => `${fmt(v)} ms`]);
     }
@@ -272,8 +276,10 @@ try {
   console.log('\nfigure                                  today          goal        ');
   for (const r of rows) console.log(`${r.name.padEnd(38)} ${r.shown.padStart(10)}  <= ${r.goalShown.padStart(10)}  ${verdict(r.met)}`);
   for (const f of Object.values(frames)) {
-    console.log(`\nworst frames at ${f.rate}x (main, raster ms):`);
-    for (const w of f.worst) console.log(`  ${fmt(w.main).padStart(6)} ${fmt(w.raster).padStart(6)}  ${w.walk}, ${w.room}, game frame ${w.frame}`);
+    console.log(`\nworst frames at ${f.rate}x (main, of it garbage collections, raster ms):`);
+    for (const w of f.worst) {
+      console.log(`  ${fmt(w.main).padStart(6)} ${fmt(w.gc).padStart(6)} ${fmt(w.raster).padStart(6)}  ${w.walk}, ${w.room}, game frame ${w.frame}`);
+    }
   }
 
   result = {

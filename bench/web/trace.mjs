@@ -15,7 +15,12 @@ export const TRACE_CATEGORIES = [
   'devtools.timeline',
   'disabled-by-default-devtools.timeline',
   'disabled-by-default-devtools.timeline.frame',
+  'cppgc',  // the document's own heap's collections, told apart from the page's work
 ];
+
+// The garbage collections of the page's thread: V8's of its script's heap and the
+// browser's of the document's objects (the outermost of each, not their phases).
+const GC_EVENT = /^(MajorGC|MinorGC|CppGC\.(Incremental\w*|SweepInLowPriorityTask|AtomicPause\w*))$/;
 
 const PROBE_NAME = 'silkwardProbeStamp';
 
@@ -63,8 +68,9 @@ function lastAtMost(sorted, t) {
   return lo - 1;
 }
 
-// The frames of one trace: [{ main, cpu, raster, worker, frame, room, picture }], times in ms,
-// from the first frame the game drew to the last.
+// The frames of one trace: [{ main, cpu, raster, worker, gc, frame, room, picture }], times in
+// ms, from the first frame the game drew to the last; `gc` is the part of `main` that was the
+// thread's garbage collections.
 export function framesOf(events) {
   const threads = new Map();
   for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') threads.set(`${e.pid}:${e.tid}`, e.args.name);
@@ -72,13 +78,14 @@ export function framesOf(events) {
   if (!first) return [];
   const main = `${first.pid}:${first.tid}`;
 
-  const begins = [], tasks = [], stamps = [], raster = [], worker = [], probe = [];
+  const begins = [], tasks = [], stamps = [], raster = [], worker = [], probe = [], gc = [];
   for (const e of events) {
     const thread = `${e.pid}:${e.tid}`;
     if (thread === main) {
       if (e.name === 'BeginMainThreadFrame') begins.push(e.ts);
       else if (e.name === 'FunctionCall' && e.ph === 'X' && e.args?.data?.functionName === PROBE_NAME) probe.push(e);
       else if (e.name === 'RunTask' && e.ph === 'X') tasks.push(e);
+      else if (e.ph === 'X' && GC_EVENT.test(e.name)) gc.push(e);
       else if (e.name === 'TimeStamp' && String(e.args?.data?.message).startsWith('silkward ')) stamps.push(e);
     } else if (e.ph === 'X' && ((e.pid === first.pid && e.name === 'RasterTask') ||
         (threads.get(thread) === 'CrGpuMain' && e.name === 'RunTask'))) {
@@ -92,7 +99,9 @@ export function framesOf(events) {
   tasks.sort((a, b) => a.ts - b.ts);
   stamps.sort((a, b) => a.ts - b.ts);
 
-  const frames = begins.map(() => ({ main: 0, cpu: 0, raster: 0, worker: 0, frame: null, room: null, picture: false }));
+  gc.sort((a, b) => a.ts - b.ts);
+
+  const frames = begins.map(() => ({ main: 0, cpu: 0, raster: 0, worker: 0, gc: 0, frame: null, room: null, picture: false }));
   let end = -Infinity;
   for (const t of tasks) {
     if (t.ts < end) continue;  // a task nested in another (a nested run loop) is already counted
@@ -108,6 +117,13 @@ export function framesOf(events) {
       const i = lastAtMost(begins, r.ts);
       if (i >= 0) frames[i][field] += r.dur / 1000;
     }
+  }
+  let gcEnd = -Infinity;
+  for (const g of gc) {
+    if (g.ts < gcEnd) continue;  // a phase of a collection already counted
+    gcEnd = g.ts + g.dur;
+    const i = lastAtMost(begins, gcEnd);
+    if (i >= 0) frames[i].gc += g.dur / 1000;
   }
   for (const p of probe) {
     const i = lastAtMost(begins, p.ts + p.dur);
@@ -158,7 +174,7 @@ export function bestOf(runs) {
       else {
         b.runs += 1;
         b.picture ||= f.picture;
-        if (f.main < b.main) Object.assign(b, { main: f.main, cpu: f.cpu, raster: f.raster, worker: f.worker });
+        if (f.main < b.main) Object.assign(b, { main: f.main, cpu: f.cpu, raster: f.raster, worker: f.worker, gc: f.gc });
       }
     }
   }

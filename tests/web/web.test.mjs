@@ -919,4 +919,27 @@ describe('the frame loop', () => {
       await context.close();
     }
   });
+
+  test('the game goes on in its worker while the page itself is busy', async () => {
+    const { context, page } = await phonePage(browser);
+    try {
+      await page.goto(site.url);
+      await waitReady(page);
+      await waitRoom(page, 'room_start');
+      await waitFrames(page, 30);
+      // The page's thread held for most of a second, as a long garbage collection
+      // of a slow phone's would: the game's own frames must not wait for it (a game
+      // that did would have its stall dropped, a few steps in all).
+      const steps = await page.evaluate(async () => {
+        const s = window.silkward;
+        const start = await s.settle();
+        const until = performance.now() + 800;
+        while (performance.now() < until) { /* busy */ }
+        return (await s.settle()) - start;
+      });
+      assert.ok(steps >= 24, `the game stepped ${steps} times in 0.8 s of a busy page`);
+    } finally {
+      await context.close();
+    }
+  });
 });
