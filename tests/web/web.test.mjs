@@ -926,7 +926,7 @@ describe('the frame loop', () => {
       await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      await waitFrames(page, 30);
+      await waitFrames(page, 60);  // past the start-up's own waits, which a busy page may lengthen
       // The page's thread held for most of a second, as a long garbage collection
       // of a slow phone's would: the game's own frames must not wait for it (a game
       // that did would have its stall dropped, a few steps in all).
