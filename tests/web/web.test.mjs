@@ -926,7 +926,9 @@ describe('the frame loop', () => {
       await page.goto(site.url);
       await waitReady(page);
       await waitRoom(page, 'room_start');
-      await waitFrames(page, 60);  // past the start-up's own waits, which a busy page may lengthen
+      // Past the first frames: until the browser has the handed-over canvas on the
+      // screen, the game's frames there still wait on the page's thread.
+      await waitFrames(page, 60);
       // The page's thread held for most of a second, as a long garbage collection
       // of a slow phone's would: the game's own frames must not wait for it (a game
       // that did would have its stall dropped, a few steps in all).
