@@ -98,7 +98,6 @@ export function framesOf(events) {
   begins.sort((a, b) => a - b);
   tasks.sort((a, b) => a.ts - b.ts);
   stamps.sort((a, b) => a.ts - b.ts);
-
   gc.sort((a, b) => a.ts - b.ts);
 
   const frames = begins.map(() => ({ main: 0, cpu: 0, raster: 0, worker: 0, gc: 0, frame: null, room: null, picture: false }));
